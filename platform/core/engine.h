@@ -1,0 +1,167 @@
+// The engine: owns the current scene, time, log, assets, routines, delayed calls and services,
+// and runs the frame. One engine per process (tests make one each).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/asset_database.h"
+#include "platform/core/delayed_calls.h"
+#include "platform/core/engine_service.h"
+#include "platform/core/log.h"
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+
+namespace platform::core {
+
+struct SpawnPose {
+    std::optional<glm::vec3> position;
+    std::optional<glm::quat> rotation;
+    SceneObject* parent = nullptr;
+};
+
+class Engine {
+public:
+    // `source` may be null for an engine whose scenes are built in code (tests).
+    explicit Engine(std::shared_ptr<AssetSource> source = nullptr);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine running on this thread: the context that per-scene singletons are looked up in.
+    static Engine* current();
+
+    Log& log() { return m_log; }
+    const Time& time() const { return m_time; }
+    AssetDatabase& assets() { return m_assets; }
+    const ProjectSettings& project() const { return m_project; }
+    void setProject(ProjectSettings project) { m_project = std::move(project); }
+    RoutineScheduler& routines() { return m_routines; }
+    DelayedCalls& delayedCalls() { return m_delayed; }
+
+    Scene& scene() { return *m_scene; }
+
+    // Replaces the scene now: builds the new one first (throws LoadError and keeps the old one if
+    // its file is bad), tears the old one down, then runs the new one's creation hooks.
+    void loadScene(const std::string& nameOrFile);
+    void loadScene(int buildIndex);
+    // Replaces the scene now with an empty one (tests build their objects in code).
+    Scene& loadEmptyScene(std::string name = "Empty");
+    // Asks for a scene load at the end of this frame; a failure then is logged and the scene stays.
+    void requestSceneLoad(std::string nameOrFile);
+    void requestSceneLoad(int buildIndex);
+    // Index in the project's scene list, or -1.
+    int sceneIndex(const std::string& name) const;
+
+    // One frame of `seconds` (capped); the phases in their fixed order.
+    void runFrame(float seconds);
+    // Every behaviour's onQuit, the services' onQuit (stored settings are saved), teardown.
+    void quit();
+    bool hasQuit() const { return m_quit; }
+    // Game code asks to end the run; the runner stops after this frame.
+    void requestQuit() { m_quitRequested = true; }
+    bool quitRequested() const { return m_quitRequested; }
+
+    // Builds a template instance in the current scene and runs its creation hooks.
+    SceneObject& instantiate(const ObjectTemplate& source, const SpawnPose& pose = {});
+    // Copies a live object with its hierarchy; handles inside it point inside the copy.
+    SceneObject& copy(const SceneObject& original, const SpawnPose& pose = {});
+    // Marks for destruction at the end of the frame; handles to it test empty from now on.
+    void destroy(SceneObject& object);
+    void destroy(Component& component);
+
+    // Sets a reflected field by name as the inspector would, then runs the component's onEdited.
+    // Throws LoadError for an unknown field or a value of the wrong kind.
+    void editField(Component& component, const std::string& field, const nlohmann::json& value);
+    // Calls a named operation, as a data-file binding does. False if there is no such operation.
+    bool callOperation(Component& target, std::string_view operation, const OpArg& arg = {});
+
+    // Runs a call into game code; an exception is caught, logged once per place, and the frame
+    // goes on. `place` names the hook or operation.
+    template <class F>
+    bool guarded(const Component* component, const char* place, F&& call) {
+        try {
+            call();
+            return true;
+        } catch (const std::exception& e) {
+            reportFailure(component, place, e);
+            return false;
+        }
+    }
+    void reportFailure(const Component* component, const char* place, const std::exception& e);
+
+    // Services live as long as the engine; the first added of a type is the one found.
+    template <class T, class... Args>
+    T& addService(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        m_services.emplace_back(std::type_index(typeid(T)), std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* findService() const {
+        for (const auto& [type, service] : m_services)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(service.get());
+        return nullptr;
+    }
+    template <class T>
+    T& service() const {
+        T* s = findService<T>();
+        if (!s) throwMissingService(typeid(T).name());
+        return *s;
+    }
+    const std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>>& services() const { return m_services; }
+    // Plugs a module into its frame phase (null clears it).
+    void setStage(FrameStage stage, StageRunner* runner) { m_stages[static_cast<size_t>(stage)] = runner; }
+
+    // Lifecycle notifications from objects and components.
+    void hierarchyActiveChanged(SceneObject& root, bool nowActive);
+    void componentEnabledChanged(Component& component);
+    void componentAttached(Component& component);
+
+private:
+    void runStage(FrameStage stage);
+    void runStarts();
+    void runUpdates();
+    void flushDestroyed();
+    void applyPendingSceneLoad();
+    void replaceScene(std::unique_ptr<Scene> next);
+    void teardown(Scene& scene, bool includePersistent);
+    void activateNew(size_t firstComponent);
+    void create(Component& c);
+    void enable(Component& c);
+    void disable(Component& c);
+    void markDestroyed(SceneObject& object);
+    std::unique_ptr<Scene> buildScene(const std::string& nameOrFile);
+    [[noreturn]] static void throwMissingService(const char* name);
+
+    Log m_log;
+    Time m_time;
+    AssetDatabase m_assets;
+    ProjectSettings m_project;
+    RoutineScheduler m_routines{*this};
+    DelayedCalls m_delayed{*this};
+    std::unique_ptr<Scene> m_scene;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> m_services;
+    std::array<StageRunner*, static_cast<size_t>(FrameStage::Count)> m_stages{};
+    std::vector<SceneObject*> m_pendingObjects;
+    std::vector<Component*> m_pendingComponents;
+    std::optional<std::string> m_pendingSceneName;
+    std::optional<int> m_pendingSceneIndex;
+    std::unordered_set<std::string> m_reported;
+    Engine* m_previousCurrent = nullptr;
+    bool m_quit = false;
+    bool m_quitRequested = false;
+};
+
+} // namespace platform::core

@@ -1,0 +1,33 @@
+// Interfaces the engine's other modules plug in through: services that live as long as the
+// engine (stored settings, haptics, analytics, tweens, ...) and the frame stages that the
+// frame function calls at their fixed place.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace platform::core {
+
+class Engine;
+class Scene;
+
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+    // A new scene has been built and is about to run its creation hooks.
+    virtual void onSceneLoaded(Scene& /*scene*/) {}
+    // After every behaviour's onQuit, before the scene is torn down.
+    virtual void onQuit() {}
+    // Adds this service's part to the state dump (a key of its own in `dump`).
+    virtual void dumpState(nlohmann::json& /*dump*/) const {}
+};
+
+// The frame phases that other modules fill, in frame order.
+enum class FrameStage { Input, Physics, Tweens, Render, Count };
+
+class StageRunner {
+public:
+    virtual ~StageRunner() = default;
+    virtual void runStage(Engine& engine) = 0;
+};
+
+} // namespace platform::core

@@ -1,0 +1,85 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+
+namespace platform::core {
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex, std::string file)
+    : m_engine(&engine), m_name(std::move(name)), m_buildIndex(buildIndex), m_file(std::move(file)) {}
+
+Scene::~Scene() {
+    // Components first: their destructors may still look at their objects.
+    for (auto& o : m_objects) o->m_components.clear();
+    m_objects.clear();
+}
+
+SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
+    m_objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& o = *m_objects.back();
+    if (parent) {
+        o.m_transform.m_parent = &parent->m_transform;
+        parent->m_transform.m_children.push_back(&o.m_transform);
+    }
+    return o;
+}
+
+Ref<SceneObject> Scene::find(std::string_view name) const {
+    for (const auto& o : m_objects)
+        if (!o->m_destroyRequested && o->name() == name && o->activeInHierarchy()) return Ref<SceneObject>(o.get());
+    return {};
+}
+
+Ref<SceneObject> Scene::findIncludingInactive(std::string_view name) const {
+    for (const auto& o : m_objects)
+        if (!o->m_destroyRequested && o->name() == name) return Ref<SceneObject>(o.get());
+    return {};
+}
+
+Ref<SceneObject> Scene::findWithTag(std::string_view tag) const {
+    for (const auto& o : m_objects)
+        if (!o->m_destroyRequested && o->tag() == tag && o->activeInHierarchy()) return Ref<SceneObject>(o.get());
+    return {};
+}
+
+void Scene::freeDestroyed() {
+    for (auto& o : m_objects) {
+        if (o->m_destroyRequested) continue;
+        auto& cs = o->m_components;
+        if (std::any_of(cs.begin(), cs.end(), [](const auto& c) { return c->m_destroyRequested; })) {
+            std::erase_if(m_components, [&](Component* c) { return c->m_object == o.get() && c->m_destroyRequested; });
+            std::erase_if(cs, [](const auto& c) { return c->m_destroyRequested; });
+        }
+    }
+    std::erase_if(m_components, [](Component* c) { return c->m_object->m_destroyRequested; });
+    for (auto& o : m_objects)
+        if (o->m_destroyRequested) o->m_components.clear();
+    std::erase_if(m_objects, [](const auto& o) { return o->m_destroyRequested; });
+}
+
+void Scene::moveObjectTo(SceneObject& root, Scene& target) {
+    std::vector<SceneObject*> moving;
+    auto collect = [&](auto& self, SceneObject& o) -> void {
+        moving.push_back(&o);
+        for (size_t i = 0; i < o.transform().childCount(); ++i) self(self, o.transform().child(i).object());
+    };
+    collect(collect, root);
+    for (SceneObject* o : moving) {
+        auto it = std::find_if(m_objects.begin(), m_objects.end(), [&](const auto& p) { return p.get() == o; });
+        if (it == m_objects.end()) continue;
+        target.m_objects.push_back(std::move(*it));
+        m_objects.erase(it);
+        o->m_scene = &target;
+        for (auto& c : o->m_components) {
+            std::erase(m_components, c.get());
+            target.m_components.push_back(c.get());
+        }
+    }
+}
+
+void Scene::discardWithoutHooks() {
+    for (auto& o : m_objects) o->m_components.clear();
+    m_components.clear();
+    m_objects.clear();
+}
+
+} // namespace platform::core

@@ -1,0 +1,62 @@
+// Turns description structs (scene files, templates) into objects of a scene, and copies live
+// hierarchies. Runs no hooks: the engine runs them once the build has succeeded.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/assets_types.h"
+#include "platform/core/object_desc.h"
+
+namespace platform::core {
+
+class Scene;
+class SceneObject;
+class AssetDatabase;
+class Component;
+
+class SceneBuilder {
+public:
+    SceneBuilder(Scene& scene, AssetDatabase& assets) : m_scene(scene), m_assets(assets) {}
+
+    // Builds every object of the file; throws LoadError naming the file and the place.
+    void buildScene(const SceneDesc& desc);
+    // Builds one instance of a template under `parent` (may be null) and returns its root.
+    SceneObject& buildTemplate(const ObjectTemplate& source, SceneObject* parent);
+    // Copies `original` and its descendants (reflected fields only) under `parent`.
+    static SceneObject& copyHierarchy(Scene& scene, const SceneObject& original, SceneObject* parent);
+
+private:
+    struct Scope {
+        std::unordered_map<std::string, SceneObject*> ids;
+        const SourceLocator* source = nullptr;
+    };
+    struct PendingFields {
+        Component* component;
+        const ComponentDesc* desc;
+        Scope* scope;
+    };
+    struct PendingOverride {
+        SceneObject* root;
+        const OverrideDesc* desc;
+        Scope* scope; // where "#id" values in the override resolve: the file that wrote it
+    };
+
+    SceneObject& createTree(const ObjectDesc& desc, Scope& scope, SceneObject* parent, int depth);
+    void applyFields();
+    void applyOverrides();
+    void validateNotedTemplates();
+    [[noreturn]] void fail(const Scope& scope, const std::string& path, const std::string& fault) const;
+    Scope& newScope(const SourceLocator* source);
+
+    Scene& m_scene;
+    AssetDatabase& m_assets;
+    std::vector<std::unique_ptr<Scope>> m_scopes;
+    std::vector<PendingFields> m_fields;
+    std::vector<PendingOverride> m_overrides;
+    std::vector<std::string> m_notedTemplates;
+    std::vector<std::shared_ptr<const ObjectTemplate>> m_keepAlive;
+};
+
+} // namespace platform::core

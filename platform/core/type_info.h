@@ -1,0 +1,81 @@
+// Reflection: what each component or settings-asset class says about itself, once — its
+// fields and its named operations — and the registry that maps type names to that description.
+// Loading, copying, the state dump, the editing call and tests all read it.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform::core {
+
+class Reflected;
+class BuildContext;
+class RefRemap;
+
+// The argument a bound operation may take (button clicks and delayed calls pass none).
+using OpArg = std::variant<std::monostate, bool, int, float, std::string>;
+
+struct FieldInfo {
+    const char* name;
+    std::string kind; // for documentation and the inspector: "float", "Ref<GameManager>", ...
+    std::function<nlohmann::json(const Reflected&)> toJson;
+    std::function<void(Reflected&, const nlohmann::json&, BuildContext&)> fromJson;
+    std::function<void(Reflected&, const Reflected&)> copy;
+    std::function<void(Reflected&, const RefRemap&)> remap; // empty for fields without handles
+    std::function<void(Reflected&)> label;                  // empty for fields without handles
+};
+
+struct OperationInfo {
+    const char* name;
+    std::function<void(Reflected&, const OpArg&)> call;
+};
+
+enum class TypeCategory { Component, SettingsAsset };
+
+struct TypeInfo {
+    std::string name;
+    TypeCategory category = TypeCategory::Component;
+    const TypeInfo* base = nullptr;
+    // Null for abstract bases.
+    std::function<std::unique_ptr<Reflected>()> create;
+    std::vector<FieldInfo> fields; // base fields first
+    std::vector<OperationInfo> operations;
+
+    const FieldInfo* findField(std::string_view fieldName) const;
+    const OperationInfo* findOperation(std::string_view opName) const;
+    bool isA(const TypeInfo& other) const;
+};
+
+// Every reflected type by name. Filled once while the program starts; read-only afterwards.
+class TypeRegistry {
+public:
+    static TypeRegistry& instance();
+    void add(const TypeInfo& type);
+    // The type called `name`, or null.
+    const TypeInfo* find(std::string_view name) const;
+    const std::vector<const TypeInfo*>& all() const { return m_types; }
+
+private:
+    std::vector<const TypeInfo*> m_types;
+};
+
+// Thrown by field decoders; the loader adds the file, path and position. `subpath` locates the
+// fault inside the field's value (an element of a list: "[2]").
+class FieldFault : public std::runtime_error {
+public:
+    explicit FieldFault(const std::string& fault, std::string subpath = {})
+        : std::runtime_error(fault), m_subpath(std::move(subpath)) {}
+    const std::string& subpath() const { return m_subpath; }
+
+private:
+    std::string m_subpath;
+};
+
+} // namespace platform::core
