@@ -1,5 +1,95 @@
 #include "app/runner.h"
 
+#include <cstdio>
+#include <fstream>
+#include <optional>
+
+#include "app/engine_setup.h"
+#include "app/options.h"
+#include "app/scripted_input.h"
+#include "app/state_dump.h"
+#include "platform/core/object_desc.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/settings_service.h"
+
 namespace app {
-int runMain(int, char**) { return 0; }
+
+namespace {
+
+// How long a run with no stop condition plays before it ends by itself.
+constexpr double kDefaultHeadlessSeconds = 10.0;
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "scentstack: %s\n", message.c_str());
+    return 2;
+}
+
+} // namespace
+
+int runMain(int argc, char** argv) {
+    ParseResult parsed = parseOptions(argc, argv);
+    if (parsed.exitCode >= 0) return parsed.exitCode;
+    Options& o = parsed.options;
+    if (!o.headless) {
+        std::printf("scentstack: no window runner yet; playing headless from the start-up scene\n");
+        o.headless = true;
+    }
+
+    std::optional<platform::input::InputScript> script;
+    if (!o.inputScript.empty()) {
+        try {
+            script = platform::input::InputScript::load(o.inputScript);
+        } catch (const std::exception& e) {
+            return fail(e.what());
+        }
+    }
+
+    const auto dataDir = platform::storage::resolveDataFolder(
+        o.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(o.dataDir));
+    if (auto problem = platform::storage::ensureFolder(dataDir)) return fail(*problem);
+
+    std::unique_ptr<platform::core::Engine> engine;
+    try {
+        engine = makeEngine({o.assetsDir, dataDir, o.seed});
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    auto& input = engine->service<platform::input::InputService>();
+    input.state().setScreenSize(o.size.x, o.size.y);
+    ScriptedInput scripted(input, std::move(script));
+    engine->setStage(platform::core::FrameStage::Input, &scripted);
+
+    try {
+        if (o.scene.empty()) engine->loadScene(0);
+        else engine->loadScene(o.scene);
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+
+    const float step = 1.0f / static_cast<float>(o.fps);
+    long frames = 0;
+    const bool bounded = o.frames || o.seconds;
+    while (!engine->quitRequested()) {
+        if (o.frames && frames >= *o.frames) break;
+        if (o.seconds && engine->time().now() + 1e-9 >= *o.seconds) break;
+        if (!bounded && engine->time().now() + 1e-9 >= kDefaultHeadlessSeconds) break;
+        engine->runFrame(step);
+        ++frames;
+    }
+
+    if (!o.dumpState.empty()) {
+        std::ofstream out(o.dumpState);
+        out << dumpState(*engine).dump(2) << "\n";
+        if (!out) return fail("cannot write the state dump to " + o.dumpState);
+    }
+    const std::string sceneName = engine->scene().name();
+    engine->quit();
+    auto& settings = engine->service<platform::storage::SettingsService>().settings();
+    nlohmann::json summary = {{"frames", frames},
+                              {"scene", sceneName},
+                              {"savedLevel", settings.getInt("CURRENT_LEVEL", 1)}};
+    std::printf("%s\n", summary.dump().c_str());
+    return 0;
+}
+
 } // namespace app

@@ -18,6 +18,7 @@
 #include "platform/core/delayed_calls.h"
 #include "platform/core/engine_service.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -46,6 +47,7 @@ public:
     AssetDatabase& assets() { return m_assets; }
     const ProjectSettings& project() const { return m_project; }
     void setProject(ProjectSettings project) { m_project = std::move(project); }
+    Random& random() { return m_random; }
     RoutineScheduler& routines() { return m_routines; }
     DelayedCalls& delayedCalls() { return m_delayed; }
 
@@ -149,6 +151,7 @@ private:
     Time m_time;
     AssetDatabase m_assets;
     ProjectSettings m_project;
+    Random m_random;
     RoutineScheduler m_routines{*this};
     DelayedCalls m_delayed{*this};
     std::unique_ptr<Scene> m_scene;

@@ -25,7 +25,7 @@ public:
         using Codec = FieldCodec<M>;
         FieldInfo f;
         f.name = name;
-        f.kind = Codec::kind();
+        f.kind = &Codec::kind;
         f.toJson = [member](const Reflected& r) { return nlohmann::json(Codec::toJson(static_cast<const C&>(r).*member)); };
         f.fromJson = [member](Reflected& r, const nlohmann::json& j, BuildContext& ctx) {
             Codec::fromJson(static_cast<C&>(r).*member, j, ctx);

@@ -24,7 +24,9 @@ using OpArg = std::variant<std::monostate, bool, int, float, std::string>;
 
 struct FieldInfo {
     const char* name;
-    std::string kind; // for documentation and the inspector: "float", "Ref<GameManager>", ...
+    // For documentation and the inspector: "float", "Ref<GameManager>", ... A function, because a
+    // class may hold handles to its own type, whose description is still being built.
+    std::string (*kind)() = nullptr;
     std::function<nlohmann::json(const Reflected&)> toJson;
     std::function<void(Reflected&, const nlohmann::json&, BuildContext&)> fromJson;
     std::function<void(Reflected&, const Reflected&)> copy;

@@ -1,0 +1,33 @@
+// The command-line options of the game and how they are read.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string scene;             // empty: the start-up scene (index 0 of the scene list)
+    std::optional<long> frames;    // stop after this many frames
+    std::optional<double> seconds; // stop after this much game time
+    int fps = 60;
+    std::string inputScript;
+    std::string dumpState;
+    std::string dataDir;
+    std::string assetsDir;
+    unsigned long seed = 1;
+    glm::ivec2 size{540, 960};
+};
+
+struct ParseResult {
+    Options options;
+    int exitCode = -1;   // >= 0: stop now with this status (help printed, or a bad argument)
+};
+
+// Reads argv; prints help or the fault itself.
+ParseResult parseOptions(int argc, char** argv);
+
+} // namespace app

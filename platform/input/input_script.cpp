@@ -1,0 +1,238 @@
+#include "platform/input/input_script.h"
+
+#include "platform/storage/file_io.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace platform::input {
+
+namespace {
+
+constexpr std::string_view kKinds = "down, move, up, drag, key, keydown, keyup or touch";
+
+// Splits a line (comment already cut off) at spaces and tabs.
+std::vector<std::string_view> splitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+std::string quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+
+std::string countOf(size_t count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+// Reads one line's words into events; every fault throws with the line's place.
+class LineParser {
+public:
+    LineParser(const std::string& file, int line, std::vector<InputEvent>& out)
+        : m_file(file), m_line(line), m_out(out) {}
+
+    [[noreturn]] void fail(const std::string& what) const { throw InputScriptError(m_file, m_line, what); }
+
+    int frameNumber(std::string_view word) const {
+        int64_t value = wholeNumber(word, "frame number");
+        if (value < 0) fail("negative frame number " + std::string(word));
+        if (value > std::numeric_limits<int>::max()) fail("frame number " + std::string(word) + " is too large");
+        return static_cast<int>(value);
+    }
+
+    void parse(int frame, const std::vector<std::string_view>& words) {
+        if (words.size() < 2) fail("missing event kind after the frame number");
+        std::string_view kind = words[1];
+        std::vector<std::string_view> args(words.begin() + 2, words.end());
+
+        if (kind == "down" || kind == "move" || kind == "up") {
+            expectArgs(kind, args, 2, "X Y");
+            InputEventKind eventKind = kind == "down" ? InputEventKind::PointerDown
+                                       : kind == "move" ? InputEventKind::PointerMove
+                                                        : InputEventKind::PointerUp;
+            add(frame, eventKind, position(args[0], args[1]));
+        } else if (kind == "drag") {
+            parseDrag(frame, args);
+        } else if (kind == "key" || kind == "keydown" || kind == "keyup") {
+            expectArgs(kind, args, 1, "NAME");
+            KeyCode key = keyCode(args[0]);
+            if (kind != "keyup") addKey(frame, InputEventKind::KeyDown, key);
+            if (kind != "keydown") addKey(frame, InputEventKind::KeyUp, key);
+        } else if (kind == "touch") {
+            parseTouch(frame, args);
+        } else {
+            fail("unknown event kind " + quoted(kind) + " (expected " + std::string(kKinds) + ")");
+        }
+    }
+
+private:
+    void expectArgs(std::string_view kind, const std::vector<std::string_view>& args, size_t count,
+                    std::string_view names) const {
+        if (args.size() == count) return;
+        fail(quoted(kind) + " takes " + countOf(count, "argument") + " (" + std::string(names) + "), got " +
+             std::to_string(args.size()));
+    }
+
+    int64_t wholeNumber(std::string_view word, std::string_view what) const {
+        int64_t value = 0;
+        auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (error == std::errc::result_out_of_range) fail(std::string(what) + " " + std::string(word) + " is too large");
+        if (error != std::errc() || end != word.data() + word.size())
+            fail("bad " + std::string(what) + " " + quoted(word) + " (expected a whole number)");
+        return value;
+    }
+
+    float coordinate(std::string_view word, std::string_view name) const {
+        float value = 0.0f;
+        auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+            fail("bad number " + quoted(word) + " for " + std::string(name));
+        return value;
+    }
+
+    glm::vec2 position(std::string_view x, std::string_view y, std::string_view xName = "X",
+                       std::string_view yName = "Y") const {
+        return {coordinate(x, xName), coordinate(y, yName)};
+    }
+
+    KeyCode keyCode(std::string_view name) const {
+        std::optional<KeyCode> key = keyFromName(name);
+        if (!key) fail("unknown key name " + quoted(name) + " (names are case-sensitive: A, 0, Escape, Space, LeftArrow, F1, ...)");
+        if (*key == KeyCode::None) fail("the key name 'None' stands for no key and cannot be pressed");
+        return *key;
+    }
+
+    void parseDrag(int frame, const std::vector<std::string_view>& args) {
+        expectArgs("drag", args, 5, "X1 Y1 X2 Y2 FRAMES");
+        glm::vec2 from = position(args[0], args[1], "X1", "Y1");
+        glm::vec2 to = position(args[2], args[3], "X2", "Y2");
+        int64_t frames = wholeNumber(args[4], "frame count");
+        if (frames < 1 || frames > kMaxDragFrames)
+            fail("drag frame count " + std::string(args[4]) + " is outside 1.." + std::to_string(kMaxDragFrames));
+        if (frame + frames > std::numeric_limits<int>::max()) fail("drag would end after the last possible frame");
+
+        add(frame, InputEventKind::PointerDown, from);
+        for (int64_t step = 1; step <= frames; ++step) {
+            // This form lands exactly on `to` at the last step, so the release is where it says.
+            double t = static_cast<double>(step) / static_cast<double>(frames);
+            glm::vec2 at(static_cast<float>(from.x * (1.0 - t) + to.x * t),
+                         static_cast<float>(from.y * (1.0 - t) + to.y * t));
+            add(static_cast<int>(frame + step), InputEventKind::PointerMove, at);
+        }
+        add(static_cast<int>(frame + frames), InputEventKind::PointerUp, to);
+    }
+
+    void parseTouch(int frame, const std::vector<std::string_view>& args) {
+        if (args.size() < 2)
+            fail("'touch' takes ID begin|move|end X Y or ID cancel, got " + countOf(args.size(), "argument"));
+        int64_t id = wholeNumber(args[0], "touch id");
+        if (id < 0 || id > std::numeric_limits<int>::max()) fail("touch id " + std::string(args[0]) + " is outside 0..2147483647");
+        std::string_view phase = args[1];
+        InputEventKind kind;
+        if (phase == "begin") kind = InputEventKind::TouchBegin;
+        else if (phase == "move") kind = InputEventKind::TouchMove;
+        else if (phase == "end") kind = InputEventKind::TouchEnd;
+        else if (phase == "cancel") kind = InputEventKind::TouchCancel;
+        else fail("unknown touch phase " + quoted(phase) + " (expected begin, move, end or cancel)");
+
+        size_t wanted = kind == InputEventKind::TouchCancel ? 2 : 4;
+        if (args.size() != wanted)
+            fail("'touch ID " + std::string(phase) + "' takes " +
+                 (wanted == 4 ? "2 arguments after the phase (X Y)" : "no arguments after the phase") + ", got " +
+                 std::to_string(args.size() - 2));
+        glm::vec2 at = wanted == 4 ? position(args[2], args[3]) : glm::vec2(0.0f);
+        InputEvent event{frame, kind, at, static_cast<int>(id), KeyCode::None, m_line};
+        m_out.push_back(event);
+    }
+
+    void add(int frame, InputEventKind kind, glm::vec2 at) {
+        m_out.push_back(InputEvent{frame, kind, at, 0, KeyCode::None, m_line});
+    }
+    void addKey(int frame, InputEventKind kind, KeyCode key) {
+        m_out.push_back(InputEvent{frame, kind, glm::vec2(0.0f), 0, key, m_line});
+    }
+
+    const std::string& m_file;
+    int m_line;
+    std::vector<InputEvent>& m_out;
+};
+
+void apply(const InputEvent& event, InputState& state) {
+    switch (event.kind) {
+    case InputEventKind::PointerDown: state.pointerDown(event.position, 0); break;
+    case InputEventKind::PointerMove: state.pointerMove(event.position); break;
+    case InputEventKind::PointerUp: state.pointerUp(event.position, 0); break;
+    case InputEventKind::KeyDown: state.keyDown(event.key); break;
+    case InputEventKind::KeyUp: state.keyUp(event.key); break;
+    case InputEventKind::TouchBegin: state.touchBegin(event.touchId, event.position); break;
+    case InputEventKind::TouchMove: state.touchMove(event.touchId, event.position); break;
+    case InputEventKind::TouchEnd: state.touchEnd(event.touchId, event.position); break;
+    case InputEventKind::TouchCancel: state.touchCancel(event.touchId); break;
+    }
+}
+
+} // namespace
+
+InputScriptError::InputScriptError(std::string file, int line, const std::string& what)
+    : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what),
+      m_file(std::move(file)), m_line(line) {}
+
+InputScript InputScript::parse(std::string_view text, std::string fileName) {
+    InputScript script;
+    script.m_fileName = std::move(fileName);
+    int previousFrame = 0;
+    int lineNumber = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+
+        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::vector<std::string_view> words = splitWords(line);
+        if (words.empty()) continue;
+
+        LineParser parser(script.m_fileName, lineNumber, script.m_events);
+        int frame = parser.frameNumber(words[0]);
+        if (frame < previousFrame)
+            parser.fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(previousFrame) +
+                        ": frames must not go backwards");
+        previousFrame = frame;
+        parser.parse(frame, words);
+    }
+    // Drags put events on later frames than their own line; a stable sort files them among the
+    // later lines' events while keeping file order within each frame.
+    std::stable_sort(script.m_events.begin(), script.m_events.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+    return script;
+}
+
+InputScript InputScript::load(const std::filesystem::path& path) {
+    storage::ReadResult read = storage::readFileText(path);
+    if (read.missing) throw InputScriptError(path.string(), 0, "no such input script");
+    if (!read.error.empty()) throw InputScriptError(path.string(), 0, "cannot read the input script: " + read.error);
+    return parse(read.contents, path.string());
+}
+
+void InputScript::feed(int frame, InputState& state) const {
+    auto frameBefore = [](const InputEvent& event, int f) { return event.frame < f; };
+    bool cursorInPlace = (m_cursor == 0 || m_events[m_cursor - 1].frame < frame) &&
+                         (m_cursor == m_events.size() || m_events[m_cursor].frame >= frame);
+    if (!cursorInPlace)
+        m_cursor = static_cast<size_t>(std::lower_bound(m_events.begin(), m_events.end(), frame, frameBefore) -
+                                       m_events.begin());
+    while (m_cursor < m_events.size() && m_events[m_cursor].frame == frame) apply(m_events[m_cursor++], state);
+}
+
+} // namespace platform::input

@@ -1,0 +1,152 @@
+#include "platform/storage/file_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform::storage {
+
+namespace {
+
+std::string osError(int code) { return std::strerror(code); }
+
+// Closes on scope exit so every early return of the write path releases its descriptor.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now and reports the error: on some file systems a failed write only shows up here.
+    int closeNow() {
+        int result = ::close(m_fd);
+        m_fd = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+int writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data.remove_prefix(static_cast<size_t>(written));
+    }
+    return 0;
+}
+
+// Without this the rename itself may not survive a power cut, even though the data would.
+int syncFolder(const std::filesystem::path& folder) {
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid()) return errno;
+    if (::fsync(dir.get()) != 0) return errno;
+    return 0;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    std::filesystem::path parent = path.parent_path();
+    return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+} // namespace
+
+ReadResult readFileText(const std::filesystem::path& path) {
+    ReadResult result;
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid()) {
+        // ENOTDIR: some parent is a regular file, so no file can be there either; whoever
+        // writes there next gets the clearer message.
+        if (errno == ENOENT || errno == ENOTDIR)
+            result.missing = true;
+        else
+            result.error = osError(errno);
+        return result;
+    }
+    char buffer[8192];
+    for (;;) {
+        ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            result.error = osError(errno);
+            result.contents.clear();
+            return result;
+        }
+        result.contents.append(buffer, static_cast<size_t>(count));
+    }
+    return result;
+}
+
+std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
+    std::filesystem::path temporary = target;
+    temporary += ".tmp";
+    return temporary;
+}
+
+AtomicWriteResult writeFileAtomically(const std::filesystem::path& target, std::string_view contents,
+                                      bool stopBeforeRename) {
+    AtomicWriteResult result;
+    const std::filesystem::path temporary = temporaryPathFor(target);
+    auto fail = [&](const std::string& what, int code, bool removeTemporary) {
+        if (removeTemporary) ::unlink(temporary.c_str());
+        result.problem = what + ": " + osError(code);
+        return result;
+    };
+
+    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!file.valid()) return fail("cannot create " + temporary.string(), errno, false);
+    if (int code = writeAll(file.get(), contents)) return fail("cannot write " + temporary.string(), code, true);
+    if (::fsync(file.get()) != 0) return fail("cannot flush " + temporary.string() + " to disk", errno, true);
+    if (int code = file.closeNow()) return fail("cannot write " + temporary.string(), code, true);
+
+    if (stopBeforeRename) return result;
+
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+        return fail("cannot replace " + target.string(), errno, true);
+    result.replaced = true;
+    if (int code = syncFolder(folderOf(target)))
+        result.problem = "replaced " + target.string() + " but could not sync its folder: " + osError(code);
+    return result;
+}
+
+SetAsideResult setAsideFile(const std::filesystem::path& path) {
+    // The cap only guards against a folder full of earlier copies; nobody reaches it by accident.
+    constexpr int maxCopies = 100000;
+    SetAsideResult result;
+    for (int n = 1; n <= maxCopies; ++n) {
+        std::filesystem::path candidate = path;
+        candidate += ".corrupt-" + std::to_string(n);
+        // RENAME_NOREPLACE makes "first free name" a single atomic step.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
+            result.newPath = candidate;
+            return result;
+        }
+        if (errno == EEXIST) continue;
+        if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without no-replace renames: check first, then rename.
+            std::error_code error;
+            if (std::filesystem::exists(std::filesystem::symlink_status(candidate, error))) continue;
+            if (::rename(path.c_str(), candidate.c_str()) == 0) {
+                result.newPath = candidate;
+                return result;
+            }
+        }
+        result.error = "cannot rename it to " + candidate.string() + ": " + osError(errno);
+        return result;
+    }
+    result.error = "cannot rename it: " + std::to_string(maxCopies) + " earlier copies are in the way";
+    return result;
+}
+
+} // namespace platform::storage

@@ -1,0 +1,228 @@
+#include "platform/storage/stored_settings.h"
+
+#include "platform/storage/data_folder.h"
+#include "platform/storage/file_io.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <system_error>
+
+namespace platform::storage {
+
+namespace {
+
+using Json = nlohmann::json;
+using Values = std::map<std::string, int, std::less<>>;
+
+// nlohmann's messages start with an internal id ("[json.exception.parse_error.101] ") that
+// means nothing to whoever edits the file; the rest already carries the line and column.
+std::string readableJsonError(const Json::exception& error) {
+    std::string_view text = error.what();
+    if (!text.empty() && text.front() == '[') {
+        size_t end = text.find("] ");
+        if (end != std::string_view::npos) text.remove_prefix(end + 2);
+    }
+    return std::string(text);
+}
+
+std::string kindOf(const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::string: return "a string";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::null: return "no value";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::number_float: return "a number with a fraction or an exponent";
+    default: return "a number";
+    }
+}
+
+std::string shortDump(const Json& value) {
+    constexpr size_t maxChars = 40;
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > maxChars) text = text.substr(0, maxChars) + "...";
+    return text;
+}
+
+// Whole numbers beyond 64 bits reach us as floating point; they are too large, not fractional.
+bool isHugeWholeNumber(const Json& value) {
+    if (!value.is_number_float()) return false;
+    double number = value.get<double>();
+    return std::isfinite(number) && std::trunc(number) == number &&
+           (number > std::numeric_limits<int>::max() || number < std::numeric_limits<int>::min());
+}
+
+bool fitsInt32(const Json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<int>::max()};
+    std::int64_t number = value.get<std::int64_t>();
+    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+}
+
+// Fills `out` from the file's text; returns what is wrong with it, or an empty string. Every
+// value is checked before the store trusts any of them, so a half-valid file is refused whole.
+std::string parseSettings(const std::string& text, Values& out) {
+    std::set<std::string, std::less<>> seenKeys;
+    std::string duplicateKey;
+    // Our parser keeps the last of repeated keys without a word; a hand-edited file with a
+    // repeated key is ambiguous, so it is reported like any other fault.
+    auto noteKey = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::key && depth == 1 && duplicateKey.empty() && parsed.is_string()) {
+            const auto& key = parsed.get_ref<const std::string&>();
+            if (!seenKeys.insert(key).second) duplicateKey = key;
+        }
+        return true;
+    };
+
+    Json document;
+    try {
+        document = Json::parse(text, noteKey);
+    } catch (const Json::exception& error) {
+        return readableJsonError(error);
+    }
+    if (!document.is_object()) return "the top level is " + kindOf(document) + ", expected an object of integer values";
+    if (!duplicateKey.empty()) return "the key \"" + duplicateKey + "\" appears more than once";
+
+    Values values;
+    for (const auto& [key, value] : document.items()) {
+        if (isHugeWholeNumber(value) || (value.is_number_integer() && !fitsInt32(value)))
+            return "the value of \"" + key + "\" is " + shortDump(value) + ", outside the 32-bit integer range";
+        if (!value.is_number_integer())
+            return "the value of \"" + key + "\" is " + shortDump(value) + " (" + kindOf(value) + "), expected a 32-bit integer";
+        values.emplace(key, static_cast<int>(value.get<std::int64_t>()));
+    }
+    out = std::move(values);
+    return {};
+}
+
+} // namespace
+
+StoredSettings::StoredSettings(std::filesystem::path file, core::Log& log) : m_file(std::move(file)), m_log(log) {}
+
+LoadOutcome StoredSettings::load() {
+    m_values.clear();
+    m_dirty = false;
+    m_damagedFileInPlace = false;
+
+    // A temporary file only outlives a save that died before its rename; the settings file still
+    // holds the last completed save, which is the one to trust.
+    std::error_code error;
+    const std::filesystem::path temporary = temporaryPathFor(m_file);
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(temporary, error)) &&
+        std::filesystem::remove(temporary, error))
+        m_log.info("stored settings: removed " + temporary.string() + ", left by an interrupted save");
+
+    ReadResult read = readFileText(m_file);
+    if (read.missing) return LoadOutcome::Missing;
+
+    Values values;
+    std::string fault = read.error.empty() ? parseSettings(read.contents, values) : "cannot read it: " + read.error;
+    if (fault.empty()) {
+        m_values = std::move(values);
+        return LoadOutcome::Loaded;
+    }
+
+    SetAsideResult aside = setAsideFile(m_file);
+    if (!aside.newPath.empty()) {
+        m_log.warning("stored settings: " + m_file.string() + " is unreadable (" + fault + "); kept it as " +
+                      aside.newPath.string() + " and using defaults");
+    } else {
+        m_damagedFileInPlace = true;
+        m_log.warning("stored settings: " + m_file.string() + " is unreadable (" + fault +
+                      ") and could not be set aside (" + aside.error +
+                      "); using defaults, and saving will not overwrite it");
+    }
+    return LoadOutcome::SetAside;
+}
+
+int StoredSettings::getInt(std::string_view key, int defaultValue) const {
+    auto found = m_values.find(key);
+    return found != m_values.end() ? found->second : defaultValue;
+}
+
+void StoredSettings::setInt(std::string_view key, int value) {
+    auto found = m_values.find(key);
+    if (found == m_values.end()) {
+        m_values.emplace(std::string(key), value);
+        m_dirty = true;
+    } else if (found->second != value) {
+        found->second = value;
+        m_dirty = true;
+    }
+}
+
+bool StoredSettings::hasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+
+void StoredSettings::deleteKey(std::string_view key) {
+    auto found = m_values.find(key);
+    if (found == m_values.end()) return;
+    m_values.erase(found);
+    m_dirty = true;
+}
+
+void StoredSettings::deleteAll() {
+    if (m_values.empty()) return;
+    m_values.clear();
+    m_dirty = true;
+}
+
+bool StoredSettings::setAsidePendingFile() {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(m_file, error))) {
+        m_damagedFileInPlace = false;
+        return true;
+    }
+    SetAsideResult aside = setAsideFile(m_file);
+    if (aside.newPath.empty()) {
+        m_log.warning("stored settings: not saving to " + m_file.string() +
+                      ": the unreadable file there still cannot be set aside (" + aside.error + ")");
+        return false;
+    }
+    m_log.warning("stored settings: kept the unreadable " + m_file.string() + " as " + aside.newPath.string());
+    m_damagedFileInPlace = false;
+    return true;
+}
+
+bool StoredSettings::save() {
+    if (m_damagedFileInPlace && !setAsidePendingFile()) return false;
+
+    const std::filesystem::path folder = m_file.parent_path();
+    if (!folder.empty()) {
+        if (auto error = ensureFolder(folder)) {
+            m_log.warning("stored settings: cannot save " + m_file.string() + ": " + *error);
+            return false;
+        }
+    }
+
+    std::string text;
+    try {
+        // The default object type is a sorted map, so the file comes out in key order.
+        Json document = Json::object();
+        for (const auto& [key, value] : m_values) document[key] = value;
+        text = document.dump(2) + "\n";
+    } catch (const Json::exception& error) {
+        m_log.warning("stored settings: cannot save " + m_file.string() + ": " + readableJsonError(error));
+        return false;
+    }
+
+    const bool crashBeforeRename = m_fault == Fault::CrashBeforeRename;
+    AtomicWriteResult written = writeFileAtomically(m_file, text, crashBeforeRename);
+    // A process that died there would neither log nor mark anything as saved.
+    if (crashBeforeRename) return false;
+    if (!written.replaced) {
+        m_log.warning("stored settings: cannot save " + m_file.string() + ": " + written.problem);
+        return false;
+    }
+    if (!written.problem.empty()) m_log.warning("stored settings: " + written.problem);
+    m_dirty = false;
+    return true;
+}
+
+std::vector<std::pair<std::string, int>> StoredSettings::entries() const {
+    return {m_values.begin(), m_values.end()};
+}
+
+} // namespace platform::storage

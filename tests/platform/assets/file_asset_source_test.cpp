@@ -1,0 +1,239 @@
+// Loading scene, template, settings and material files: what a good file builds, and the exact
+// message every kind of broken file gives.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/assets/file_asset_source.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/engine.h"
+#include "platform/core/type_builder.h"
+
+using namespace platform::core;
+namespace fs = std::filesystem;
+
+namespace {
+
+class LoaderLevel : public SettingsAsset {
+    SCENTSTACK_TYPE(LoaderLevel)
+public:
+    int levelIndex = 0;
+    static void describe(TypeBuilder<LoaderLevel>& t) { t.field("levelIndex", &LoaderLevel::levelIndex); }
+};
+
+class LoaderProbe : public Behaviour {
+    SCENTSTACK_TYPE(LoaderProbe)
+public:
+    float speed = 1;
+    int count = 0;
+    Ref<SceneObject> target;
+    Ref<LoaderProbe> peer;
+    std::vector<Ref<SceneObject>> list;
+    AssetRef<ObjectTemplate> spawn;
+    AssetRef<LoaderLevel> level;
+    AssetRef<Material> material;
+    static void describe(TypeBuilder<LoaderProbe>& t) {
+        t.field("speed", &LoaderProbe::speed)
+            .field("count", &LoaderProbe::count)
+            .field("target", &LoaderProbe::target)
+            .field("peer", &LoaderProbe::peer)
+            .field("list", &LoaderProbe::list)
+            .field("spawn", &LoaderProbe::spawn)
+            .field("level", &LoaderProbe::level)
+            .field("material", &LoaderProbe::material);
+    }
+};
+
+class LoaderOther : public Behaviour {
+    SCENTSTACK_TYPE(LoaderOther)
+};
+
+} // namespace
+
+SCENTSTACK_REGISTER(LoaderOther, Behaviour, "LoaderOther")
+SCENTSTACK_REGISTER(LoaderLevel, SettingsAsset, "LoaderLevel")
+SCENTSTACK_REGISTER(LoaderProbe, Behaviour, "LoaderProbe")
+
+namespace {
+
+class AssetFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("scentstack-loader-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        for (const char* d : {"scenes", "templates", "settings", "materials"}) fs::create_directories(root / d);
+        write("project.json", R"({"creationOrder": ["*"]})");
+        write("scenes/index.json", R"({"scenes": ["Main"]})");
+        write("templates/Thing.json", R"({"name": "Thing", "components": [{"type": "LoaderProbe", "fields": {"target": "#self"}}], "id": "self",
+            "children": [{"name": "Cap", "components": [{"type": "LoaderProbe"}]}]})");
+        write("settings/Level3.json", R"({"type": "LoaderLevel", "fields": {"levelIndex": 3}})");
+        write("materials/Gold.json", R"({"color": "#FFCC00", "texture": "stripes"})");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void write(const std::string& rel, const std::string& text) {
+        std::ofstream(root / rel) << text;
+    }
+    std::unique_ptr<Engine> engine() {
+        auto e = std::make_unique<Engine>(std::make_shared<platform::assets::FileAssetSource>(root));
+        e->log().setEcho(false);
+        return e;
+    }
+    // The message of the LoadError that loading scene `text` gives (empty if it loads).
+    std::string loadError(const std::string& text) {
+        write("scenes/Main.json", text);
+        auto e = engine();
+        try {
+            e->loadScene("Main");
+        } catch (const LoadError& err) {
+            return err.what();
+        }
+        return "";
+    }
+
+    fs::path root;
+};
+
+TEST_F(AssetFolder, BuildsObjectsFieldsReferencesAndAssets) {
+    write("scenes/Main.json", R"({"objects": [
+        {"id": "a", "name": "A", "tag": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0],
+         "components": [{"type": "LoaderProbe", "fields": {"speed": 2.5, "count": 4, "target": "#b", "peer": "#b/LoaderProbe",
+            "list": ["#a", "#b", null], "spawn": "@templates/Thing", "level": "@settings/Level3", "material": "@materials/Gold"}}]},
+        {"id": "b", "name": "B", "active": false, "components": [{"type": "LoaderProbe", "enabled": false}],
+         "children": [{"name": "C"}]},
+        {"template": "@templates/Thing", "id": "t", "name": "Spawned", "position": [0, 0, 9],
+         "overrides": [{"child": "Cap", "component": "LoaderProbe", "field": "target", "value": "#a"}]}
+    ]})");
+    auto e = engine();
+    e->loadScene("Main");
+    Scene& s = e->scene();
+    EXPECT_EQ(s.name(), "Main");
+    EXPECT_EQ(s.buildIndex(), 0);
+    auto a = s.find("A");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->tag(), "Player");
+    EXPECT_EQ(a->transform().position(), glm::vec3(1, 2, 3));
+    EXPECT_NEAR(a->transform().eulerAngles().y, 90.0f, 1e-3);
+    auto* p = a->get<LoaderProbe>();
+    EXPECT_FLOAT_EQ(p->speed, 2.5f);
+    EXPECT_EQ(p->count, 4);
+    auto b = s.findIncludingInactive("B");
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_EQ(p->target.get(), b.get());
+    EXPECT_EQ(p->peer.get(), b->get<LoaderProbe>());
+    EXPECT_FALSE(b->get<LoaderProbe>()->enabled());
+    ASSERT_EQ(p->list.size(), 3u);
+    EXPECT_EQ(p->list[0].get(), a.get());
+    EXPECT_FALSE(p->list[2]);
+    EXPECT_EQ(p->level->levelIndex, 3);
+    EXPECT_FLOAT_EQ(p->material->baseColor.g, 0.8f);
+    EXPECT_EQ(p->material->texture, "stripes");
+    ASSERT_TRUE(p->spawn);
+    // The instance: its own reference points at its own root, the override at the scene's object.
+    auto t = s.find("Spawned");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->transform().position().z, 9.0f);
+    EXPECT_EQ(t->get<LoaderProbe>()->target.get(), t.get());
+    EXPECT_EQ(t->transform().find("Cap")->object().get<LoaderProbe>()->target.get(), a.get());
+    // Instantiating the same template at run time remaps inside each copy.
+    SceneObject& spawned = e->instantiate(*p->spawn);
+    EXPECT_EQ(spawned.get<LoaderProbe>()->target.get(), &spawned);
+}
+
+struct BrokenCase {
+    const char* label;
+    const char* text;
+    const char* at;      // the text where the fault is reported: its first occurrence in `text`
+    const char* message; // what follows "<file>:<line>:<column>: "
+};
+
+// "line:column: " of the first occurrence of `marker` in `text`, 1-based.
+std::string placeOf(const std::string& text, const std::string& marker) {
+    const size_t at = marker.empty() ? text.size() : text.find(marker);
+    const size_t lineStart = text.rfind('\n', at);
+    const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+    const size_t column = at - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
+    return std::to_string(line) + ":" + std::to_string(column) + ": ";
+}
+
+class BrokenScene : public AssetFolder, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenScene, IsRefusedWithFileAndPlace) {
+    const BrokenCase& c = GetParam();
+    const std::string message = loadError(c.text);
+    const std::string expected = (root / "scenes" / "Main.json").string() + ":" + placeOf(c.text, c.at) + c.message;
+    EXPECT_TRUE(message.starts_with(expected)) << c.label << "\n  got: " << message << "\n want: " << expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenScene,
+    ::testing::Values(
+        BrokenCase{"truncated", "{\"objects\": [\n  {\"name\": \"A\"", "", "unexpected end of file"},
+        BrokenCase{"unknown component", "{\"objects\": [\n {\"components\": [{\"type\": \"Nope\"}]}]}", "\"Nope\"",
+                   "objects[0].components[0].type: unknown component type \"Nope\""},
+        BrokenCase{"unknown field", "{\"objects\": [{\"components\": [{\"type\": \"LoaderProbe\", \"fields\": {\"sped\": 1}}]}]}", "1}",
+                   "objects[0].components[0].fields.sped: unknown field \"sped\" of LoaderProbe"},
+        BrokenCase{"wrong kind", "{\"objects\": [{\"components\": [{\"type\": \"LoaderProbe\", \"fields\": {\"count\": 1.5}}]}]}", "1.5",
+                   "objects[0].components[0].fields.count: expected an integer, got a number"},
+        BrokenCase{"broken reference", "{\"objects\": [{\"components\": [{\"type\": \"LoaderProbe\", \"fields\": {\"target\": \"#ghost\"}}]}]}",
+                   "\"#ghost\"", "objects[0].components[0].fields.target: no object with id \"ghost\" in this file"},
+        BrokenCase{"bad list element", "{\"objects\": [{\"id\": \"a\", \"components\": [{\"type\": \"LoaderProbe\", \"fields\": {\"list\": [\"#a\", 7]}}]}]}",
+                   "7]", "objects[0].components[0].fields.list[1]: expected a reference \"#id\" or \"#id/Type\", got an integer"},
+        BrokenCase{"component of wrong type", "{\"objects\": [{\"id\": \"a\", \"components\": [{\"type\": \"LoaderOther\"}, {\"type\": \"LoaderProbe\", \"fields\": {\"peer\": \"#a/LoaderOther\"}}]}]}",
+                   "\"#a/LoaderOther\"", "objects[0].components[1].fields.peer: \"#a/LoaderOther\" is not a LoaderProbe"},
+        BrokenCase{"duplicate id", "{\"objects\": [{\"id\": \"a\"}, {\"id\": \"b\", \"children\": [{\"id\": \"a\"}]}]}", "\"a\"}]",
+                   "objects[1].children[0].id: duplicate id \"a\""},
+        BrokenCase{"unknown object key", "{\"objects\": [{\"nmae\": \"A\"}]}", "\"nmae\"", "objects[0].nmae: unknown field 'nmae'"},
+        BrokenCase{"missing asset", "{\"objects\": [{\"components\": [{\"type\": \"LoaderProbe\", \"fields\": {\"level\": \"@settings/Nope\"}}]}]}",
+                   "\"@settings/Nope\"", "objects[0].components[0].fields.level: cannot load \"@settings/Nope\": "},
+        BrokenCase{"escaping asset name", "{\"objects\": [{\"components\": [{\"type\": \"LoaderProbe\", \"fields\": {\"material\": \"@materials/../x\"}}]}]}",
+                   "\"@materials/../x\"", "objects[0].components[0].fields.material: cannot load \"@materials/../x\": bad asset name \"../x\""},
+        BrokenCase{"asset of the wrong kind", "{\"objects\": [{\"components\": [{\"type\": \"LoaderProbe\", \"fields\": {\"spawn\": \"@settings/Level3\"}}]}]}",
+                   "\"@settings/Level3\"", "objects[0].components[0].fields.spawn: expected an asset \"@templates/name\", got \"@settings/Level3\""},
+        BrokenCase{"override of a missing child", "{\"objects\": [{\"template\": \"@templates/Thing\", \"overrides\": [{\"child\": \"Lid\", \"component\": \"LoaderProbe\", \"field\": \"speed\", \"value\": 1}]}]}",
+                   "\"Lid\"", "objects[0].overrides[0].child: the template instance has no child \"Lid\""}),
+    [](const auto& info) {
+        std::string n = info.param.label;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST_F(AssetFolder, BrokenTemplateNamedByAFieldRefusesTheScene) {
+    write("templates/Bad.json", R"({"components": [{"type": "LoaderProbe", "fields": {"count": "x"}}]})");
+    const std::string message =
+        loadError(R"({"objects": [{"components": [{"type": "LoaderProbe", "fields": {"spawn": "@templates/Bad"}}]}]})");
+    EXPECT_NE(message.find((root / "templates" / "Bad.json").string() + ":1:"), std::string::npos) << message;
+    EXPECT_NE(message.find("components[0].fields.count: expected an integer, got a string"), std::string::npos) << message;
+}
+
+TEST_F(AssetFolder, FailedLoadKeepsTheCurrentScene) {
+    write("scenes/Main.json", R"({"objects": [{"name": "Keep"}]})");
+    write("scenes/Broken.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
+    auto e = engine();
+    e->loadScene("Main");
+    EXPECT_THROW(e->loadScene("Broken"), LoadError);
+    EXPECT_TRUE(e->scene().find("Keep"));
+    // A load asked for during play fails at the end of the frame, is logged, and the scene stays.
+    e->requestSceneLoad("Broken");
+    e->runFrame(1.0f / 60);
+    EXPECT_TRUE(e->scene().find("Keep"));
+    EXPECT_TRUE(e->log().contains("unknown component type \"Nope\""));
+}
+
+TEST_F(AssetFolder, ProjectFilesAreCheckedToo) {
+    write("scenes/index.json", R"({"scenes": ["../outside"]})");
+    try {
+        engine();
+        FAIL() << "a scene list naming a path outside the assets folder was accepted";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("scenes[0]: bad scene name \"../outside\""), std::string::npos) << e.what();
+    }
+}
+
+} // namespace
