@@ -17,6 +17,7 @@ float wrapDegrees(float degrees) {
     if (w < 0) w += 360.0f;
     // fmod can return 360 - epsilon that rounds to 360 when added; keep the range half-open.
     if (w >= 360.0f) w -= 360.0f;
+    if (w == 0.0f) w = 0.0f; // no "-0" in dumps
     return w;
 }
 
