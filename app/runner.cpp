@@ -56,7 +56,7 @@ int runMain(int argc, char** argv) {
     }
     auto& input = engine->service<platform::input::InputService>();
     input.state().setScreenSize(o.size.x, o.size.y);
-    ScriptedInput scripted(input, std::move(script));
+    ScriptedInput scripted(input, engine->findService<platform::ui::UiSystem>(), std::move(script));
     engine->setStage(platform::core::FrameStage::Input, &scripted);
 
     try {

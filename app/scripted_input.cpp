@@ -4,11 +4,22 @@
 
 namespace app {
 
+void dispatchPointerToUi(const platform::input::InputState& state, platform::ui::UiSystem& ui) {
+    const bool pressed = state.pointerPressedThisFrame();
+    const bool released = state.pointerReleasedThisFrame();
+    if (!pressed && !released) return;
+    ui.layout(state.screenSize());
+    // A press and a release in the same frame reach the UI in that order.
+    if (pressed) ui.pointerDown(state.pointerPosition());
+    if (released) ui.pointerUp(state.pointerPosition());
+}
+
 void ScriptedInput::runStage(platform::core::Engine& engine) {
     auto& state = m_input.state();
     state.beginFrame();
     // Script frames count from 0; the engine's frame counter starts at 1.
     if (m_script) m_script->feed(static_cast<int>(engine.time().frameCount() - 1), state);
+    if (m_ui) dispatchPointerToUi(state, *m_ui);
 }
 
 } // namespace app

@@ -1,5 +1,5 @@
-// The input phase of a headless run: starts the input frame and feeds the script's events of
-// this frame into the input state.
+// The input phase of a headless run: starts the input frame, feeds the script's events of this
+// frame into the input state, and hands presses and releases to the UI.
 #pragma once
 
 #include <optional>
@@ -7,18 +7,24 @@
 #include "platform/core/engine_service.h"
 #include "platform/input/input_script.h"
 #include "platform/input/input_service.h"
+#include "platform/ui/ui_system.h"
 
 namespace app {
 
 class ScriptedInput : public platform::core::StageRunner {
 public:
-    ScriptedInput(platform::input::InputService& input, std::optional<platform::input::InputScript> script)
-        : m_input(input), m_script(std::move(script)) {}
+    ScriptedInput(platform::input::InputService& input, platform::ui::UiSystem* ui,
+                  std::optional<platform::input::InputScript> script)
+        : m_input(input), m_ui(ui), m_script(std::move(script)) {}
     void runStage(platform::core::Engine& engine) override;
 
 private:
     platform::input::InputService& m_input;
+    platform::ui::UiSystem* m_ui;
     std::optional<platform::input::InputScript> m_script;
 };
+
+// Gives this frame's pointer press and release to the UI (shared by every runner).
+void dispatchPointerToUi(const platform::input::InputState& state, platform::ui::UiSystem& ui);
 
 } // namespace app

@@ -13,6 +13,7 @@ struct Location {
     int line = 0;
     int column = 0;
 
+    // False for faults of the whole file, which have no place in it.
     bool known() const { return line > 0; }
     friend bool operator==(const Location&, const Location&) = default;
 };
@@ -24,6 +25,7 @@ public:
     // empty and the line and column when the location is unknown.
     DataError(std::string file, std::string path, Location location, std::string fault);
 
+    // The parts of the message, for callers that present them apart.
     const std::string& file() const { return m_file; }
     const std::string& path() const { return m_path; }
     Location location() const { return m_location; }

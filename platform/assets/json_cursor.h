@@ -25,6 +25,7 @@ public:
     // A cursor at the root of `document`.
     explicit JsonCursor(const JsonDocument& document);
 
+    // The document this cursor reads and the path of its value in it.
     const JsonDocument& document() const { return *m_document; }
     const JsonPath& path() const { return m_path; }
     // The raw value, for what the typed reads do not cover (e.g. copying a subtree whole).
@@ -33,6 +34,7 @@ public:
     Location location() const { return m_node->at; }
     Location keyLocation() const { return m_node->keyAt; }
 
+    // Type tests; they never fail.
     bool isNull() const { return m_value->is_null(); }
     bool isBool() const { return m_value->is_boolean(); }
     bool isNumber() const { return m_value->is_number(); }
@@ -56,11 +58,13 @@ public:
     std::size_t size() const;
 
     // Each read fails with "expected <kind>, found <kind>" when the value has another type.
+    // The string as written, decoded from its escapes (UTF-8).
     std::string asString() const;
     // Integers only: fails for numbers written with a fraction or exponent and outside int's range.
     int asInt() const;
     // Any number; fails when it is beyond float's range.
     float asFloat() const;
+    // true or false only; no numbers or strings stand in for them.
     bool asBool() const;
     // Arrays of exactly 2, 3 or 4 numbers; a bad element fails at that element.
     glm::vec2 asVec2() const;

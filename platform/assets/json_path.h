@@ -38,7 +38,9 @@ public:
         return result;
     }
 
+    // True for the document root, the path with no segments.
     bool isRoot() const { return m_segments.empty(); }
+    // The segments from the root down; valid while the path lives unchanged.
     const std::vector<Segment>& segments() const { return m_segments; }
 
     // Dotted form: identifier keys as `.name`, other keys as `["my key"]`, indices as `[3]`; no
@@ -65,6 +67,7 @@ public:
         return out;
     }
 
+    // Same segments; a key "2" and an index 2 differ.
     friend bool operator==(const JsonPath&, const JsonPath&) = default;
 
 private:

@@ -63,6 +63,7 @@ private:
     bool m_enableSeen = false;  // onEnable has run and onDisable has not since
     bool m_started = false;     // onStart has run
     bool m_destroyRequested = false;
+    bool m_destroyHooksRun = false; // onDisable/onDestroy of the destruction have run
 };
 
 } // namespace platform::core

@@ -163,8 +163,16 @@ void Engine::activateNew(size_t firstComponent) {
 
 SceneObject& Engine::instantiate(const ObjectTemplate& source, const SpawnPose& pose) {
     const size_t first = m_scene->m_components.size();
+    const size_t firstObject = m_scene->m_objects.size();
     SceneBuilder builder(*m_scene, m_assets);
-    SceneObject& root = builder.buildTemplate(source, pose.parent);
+    SceneObject* built = nullptr;
+    try {
+        built = &builder.buildTemplate(source, pose.parent);
+    } catch (...) {
+        m_scene->discardFrom(firstObject, first); // a refused template leaves nothing behind
+        throw;
+    }
+    SceneObject& root = *built;
     if (pose.position) root.transform().setPosition(*pose.position);
     if (pose.rotation) root.transform().setRotation(*pose.rotation);
     activateNew(first);
@@ -208,32 +216,39 @@ void Engine::destroy(Component& component) {
     m_pendingComponents.push_back(&component);
 }
 
+void Engine::runDestroyHooks(Component& c) {
+    if (c.m_destroyHooksRun) return; // destroyed twice over (itself, then with its object)
+    c.m_destroyHooksRun = true;
+    if (c.m_enableSeen) disable(c);
+    if (c.m_created) guarded(&c, "onDestroy", [&c] { c.onDestroy(); });
+    m_routines.stopAll(c);
+}
+
 void Engine::flushDestroyed() {
-    // onDisable and onDestroy may destroy more; keep going until nothing is pending.
+    if (m_pendingObjects.empty() && m_pendingComponents.empty()) return;
+    // onDisable and onDestroy may destroy more; their hooks run in this same flush, and nothing
+    // is freed until every hook has run.
     while (!m_pendingObjects.empty() || !m_pendingComponents.empty()) {
         std::vector<Component*> comps;
         comps.swap(m_pendingComponents);
-        for (Component* c : comps) {
-            if (c->m_enableSeen) disable(*c);
-            if (c->m_created) guarded(c, "onDestroy", [c] { c->onDestroy(); });
-        }
+        for (Component* c : comps) runDestroyHooks(*c);
         std::vector<SceneObject*> roots;
         roots.swap(m_pendingObjects);
         for (SceneObject* root : roots) {
             auto visit = [&](auto& self, SceneObject& o) -> void {
-                for (auto& c : o.m_components) {
-                    if (c->m_enableSeen) disable(*c);
-                    if (c->m_created) guarded(c.get(), "onDestroy", [&c] { c->onDestroy(); });
-                }
+                for (size_t i = 0; i < o.m_components.size(); ++i) runDestroyHooks(*o.m_components[i]);
                 for (size_t i = 0; i < o.m_transform.childCount(); ++i) self(self, o.m_transform.child(i).object());
             };
             visit(visit, *root);
-            if (Transform* p = root->m_transform.parent(); p && !p->object().m_destroyRequested) root->m_transform.detachFromParent();
         }
-        for (auto& o : m_scene->m_objects)
-            if (o->m_destroyRequested) o->m_transform.m_children.clear();
-        m_scene->freeDestroyed();
     }
+    for (auto& o : m_scene->m_objects) {
+        if (!o->m_destroyRequested) continue;
+        if (Transform* p = o->m_transform.parent(); p && !p->object().m_destroyRequested) o->m_transform.detachFromParent();
+    }
+    for (auto& o : m_scene->m_objects)
+        if (o->m_destroyRequested) o->m_transform.m_children.clear();
+    m_scene->freeDestroyed();
 }
 
 // ---- editing and operations -----------------------------------------------------------------
@@ -350,9 +365,7 @@ void Engine::teardown(Scene& scene, bool includePersistent) {
     }
     for (Component* c : order)
         if (c->m_enableSeen) disable(*c);
-    for (Component* c : order)
-        if (c->m_created) guarded(c, "onDestroy", [c] { c->onDestroy(); });
-    for (Component* c : order) m_routines.stopAll(*c);
+    for (Component* c : order) runDestroyHooks(*c);
 }
 
 void Engine::replaceScene(std::unique_ptr<Scene> next) {

@@ -144,6 +144,7 @@ private:
     void enable(Component& c);
     void disable(Component& c);
     void markDestroyed(SceneObject& object);
+    void runDestroyHooks(Component& c);
     std::unique_ptr<Scene> buildScene(const std::string& nameOrFile);
     [[noreturn]] static void throwMissingService(const char* name);
 

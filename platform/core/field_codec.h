@@ -138,16 +138,14 @@ struct FieldCodec<E> : PlainCodec {
     }
     static void fromJson(E& v, const nlohmann::json& j, BuildContext&) {
         if (j.is_string()) {
-            if (!enumFromName(j.get<std::string>(), v)) {
-                std::string names;
-                for (const auto& [value, n] : EnumNames<E>::values) names += (names.empty() ? "" : ", ") + std::string(n);
-                codec_detail::fault("unknown value \"" + j.get<std::string>() + "\" (one of: " + names + ")");
-            }
+            if (!enumFromName(j.get<std::string>(), v))
+                codec_detail::fault("unknown value \"" + j.get<std::string>() + "\" (one of: " + enumNameList<E>() + ")");
             return;
         }
         if (!j.is_number_integer()) codec_detail::fault(std::string("expected a name or an integer, got ") + codec_detail::jsonKind(j));
-        v = static_cast<E>(j.get<int>());
-        if (!enumName(v)) codec_detail::fault("no value numbered " + std::to_string(j.get<int>()));
+        const E candidate = static_cast<E>(j.get<int>());
+        if (!enumName(candidate)) codec_detail::fault("no value numbered " + std::to_string(j.get<int>()));
+        v = candidate;
     }
 };
 
@@ -171,11 +169,19 @@ struct FieldCodec<Ref<T>> {
         }
         std::string id, type;
         codec_detail::parseRef(j, id, type);
-        SceneObject& o = ctx.resolveObject(id);
         if constexpr (std::is_same_v<T, SceneObject>) {
-            if (!type.empty()) codec_detail::fault("\"#" + id + "/" + type + "\" names a component; this field holds an object");
-            r = Ref<T>(&o);
+            if (!type.empty()) {
+                // An object path whose last name is also a type name ("#Level/GameManager").
+                try {
+                    r = Ref<T>(&ctx.resolveObject(id + "/" + type));
+                    return;
+                } catch (const FieldFault&) {
+                    codec_detail::fault("\"#" + id + "/" + type + "\" names a component; this field holds an object");
+                }
+            }
+            r = Ref<T>(&ctx.resolveObject(id));
         } else {
+            SceneObject& o = ctx.resolveObject(id);
             T* target = nullptr;
             if (type.empty()) {
                 target = o.get<T>();

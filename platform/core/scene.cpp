@@ -83,3 +83,25 @@ void Scene::discardWithoutHooks() {
 }
 
 } // namespace platform::core
+
+namespace platform::core {
+
+void Scene::discardFrom(size_t firstObject, size_t firstComponent) {
+    if (firstComponent < m_components.size())
+        m_components.erase(m_components.begin() + static_cast<std::ptrdiff_t>(firstComponent), m_components.end());
+    for (size_t i = firstObject; i < m_objects.size(); ++i) m_objects[i]->markDead();
+    // Detach new roots from older parents, then free the new objects whole.
+    for (size_t i = firstObject; i < m_objects.size(); ++i) {
+        Transform& t = m_objects[i]->m_transform;
+        Transform* p = t.parent();
+        if (!p) continue;
+        bool parentIsNew = false;
+        for (size_t j = firstObject; j < m_objects.size(); ++j)
+            if (&m_objects[j]->m_transform == p) parentIsNew = true;
+        if (!parentIsNew) t.detachFromParent();
+    }
+    for (size_t i = firstObject; i < m_objects.size(); ++i) m_objects[i]->m_components.clear();
+    m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(firstObject), m_objects.end());
+}
+
+} // namespace platform::core

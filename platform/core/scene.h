@@ -57,6 +57,8 @@ public:
 
     // Drops every object without running hooks (a scratch scene that only checked a build).
     void discardWithoutHooks();
+    // Drops, without hooks, the objects and components made since these counts (a failed build).
+    void discardFrom(size_t firstObject, size_t firstComponent);
 
 private:
     friend class Engine;

@@ -27,19 +27,25 @@ public:
         f.name = name;
         f.kind = &Codec::kind;
         f.toJson = [member](const Reflected& r) { return nlohmann::json(Codec::toJson(static_cast<const C&>(r).*member)); };
-        f.fromJson = [member](Reflected& r, const nlohmann::json& j, BuildContext& ctx) {
-            Codec::fromJson(static_cast<C&>(r).*member, j, ctx);
-        };
-        f.copy = [member](Reflected& dst, const Reflected& src) {
-            static_cast<C&>(dst).*member = static_cast<const C&>(src).*member;
-        };
-        if constexpr (Codec::kHasRefs) {
-            f.remap = [member](Reflected& r, const RefRemap& map) { Codec::remap(static_cast<C&>(r).*member, map); };
-            f.label = [member, name](Reflected& r) {
+        // Decoding and copying may replace list elements; the handles get their label again.
+        auto relabel = [member, name](Reflected& r) {
+            if constexpr (Codec::kHasRefs) {
                 const Component* holder = nullptr;
                 if constexpr (std::derived_from<C, Component>) holder = &static_cast<const C&>(r);
                 Codec::label(static_cast<C&>(r).*member, holder, name);
-            };
+            }
+        };
+        f.fromJson = [member, relabel](Reflected& r, const nlohmann::json& j, BuildContext& ctx) {
+            Codec::fromJson(static_cast<C&>(r).*member, j, ctx);
+            relabel(r);
+        };
+        f.copy = [member, relabel](Reflected& dst, const Reflected& src) {
+            static_cast<C&>(dst).*member = static_cast<const C&>(src).*member;
+            relabel(dst);
+        };
+        if constexpr (Codec::kHasRefs) {
+            f.remap = [member](Reflected& r, const RefRemap& map) { Codec::remap(static_cast<C&>(r).*member, map); };
+            f.label = relabel;
         }
         if (auto* existing = const_cast<FieldInfo*>(m_info.findField(name)))
             *existing = std::move(f); // a derived class re-describing a base field

@@ -1,0 +1,122 @@
+#include "game/game_manager.h"
+
+#include <string>
+
+#include "game/camera_shake.h"
+#include "kit/managers/level_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/input/input_service.h"
+#include "platform/tween/tween_system.h"
+
+SCENTSTACK_REGISTER(GameManager, platform::core::Behaviour, "GameManager")
+
+void GameManager::describe(platform::core::TypeBuilder<GameManager>& t) {
+    t.field("OrtoCam", &GameManager::OrtoCam)
+        .field("gameCamera", &GameManager::gameCamera)
+        .field("game_Started", &GameManager::game_Started)
+        .field("game_Finished", &GameManager::game_Finished)
+        .field("Player", &GameManager::Player)
+        .field("PlayerSpeed", &GameManager::PlayerSpeed)
+        .field("inGamePanel", &GameManager::inGamePanel)
+        .field("camShake", &GameManager::camShake)
+        .field("perfume_level2", &GameManager::perfume_level2)
+        .field("perfume_level3", &GameManager::perfume_level3)
+        .field("perfume_level1", &GameManager::perfume_level1)
+        .field("levelList", &GameManager::levelList)
+        .field("currentLevelObject", &GameManager::currentLevelObject)
+        .field("station_1", &GameManager::station_1)
+        .field("station_2", &GameManager::station_2)
+        .field("first_perfume", &GameManager::first_perfume)
+        .field("good_woman", &GameManager::good_woman)
+        .field("Sprey_Perfume", &GameManager::Sprey_Perfume)
+        .field("multiplier_list", &GameManager::multiplier_list)
+        .field("hands_completed", &GameManager::hands_completed)
+        .field("endGameMultiplier", &GameManager::endGameMultiplier)
+        .field("is_level_up", &GameManager::is_level_up)
+        .field("drag_stopper", &GameManager::drag_stopper)
+        .field("deposited_perfume", &GameManager::deposited_perfume)
+        .op("TouchDown", &GameManager::TouchDown)
+        .op("TouchUp", &GameManager::TouchUp);
+}
+
+void GameManager::onStart() {
+    PlayerSpeed = kRunSpeed;
+    game_Started = false;
+    deposited_perfume = 0;
+
+    int k = Reusable::Managers::LevelManager::Instance()->currentLevelType1Content->levelIndex;
+    if (levelList.empty()) {
+        log().warning("GameManager on \"" + object().path() + "\": levelList is empty; no level object to switch on");
+        return;
+    }
+    if (k < 0 || k >= static_cast<int>(levelList.size())) {
+        log().warning("GameManager on \"" + object().path() + "\": levelIndex " + std::to_string(k) +
+                      " is beyond levelList (" + std::to_string(levelList.size()) + " entries); switching on entry 0");
+        k = 0;
+    }
+    currentLevelObject = levelList[static_cast<size_t>(k)];
+    currentLevelObject->setActive(true);
+    if (k == 0) {
+        auto& player = Player->transform();
+        glm::vec3 p = player.position();
+        player.setPosition({p.x, p.y, kFirstLevelPlayerZ});
+        auto& bottle = first_perfume->transform();
+        glm::vec3 b = bottle.position();
+        bottle.setPosition({b.x, b.y, kFirstLevelPerfumeZ});
+    }
+}
+
+glm::vec3 GameManager::pointerWorld() const {
+    const auto& input = engine().service<platform::input::InputService>().state();
+    return OrtoCam->screenToWorld(input.pointerPosition(), 0.0f, input.screenSize());
+}
+
+void GameManager::TouchDown() {
+    isTouched = true;
+    firstPos = pointerWorld();
+}
+
+void GameManager::TouchUp() { isTouched = false; }
+
+void GameManager::clampToLane() {
+    auto& t = Player->transform();
+    glm::vec3 local = t.localPosition();
+    if (local.x <= kLaneMin) local.x = kLaneMin;
+    else if (local.x >= kLaneMax) local.x = kLaneMax;
+    else return;
+    t.setLocalPosition(local);
+}
+
+void GameManager::onUpdate() {
+    if (isTouched) {
+        if (!game_Started && !game_Finished) {
+            game_Started = true;
+            inGamePanel->setActive(false);
+        }
+        lastPos = pointerWorld();
+        diff = lastPos - firstPos;
+        if (diff.x != 0.0f && !game_Finished && !drag_stopper) {
+            auto& t = Player->transform();
+            glm::vec3 local = t.localPosition();
+            if ((diff.x < 0.0f && local.x >= kLaneMin) || (diff.x > 0.0f && local.x <= kLaneMax)) {
+                local.x += diff.x * dragSens;
+                t.setLocalPosition(local);
+            }
+        }
+        firstPos = pointerWorld();
+        clampToLane();
+    } else if (drag_stopper) {
+        // Started again on every finger-up frame until the first glide completes; each sets the same values.
+        engine()
+            .service<platform::tween::TweenSystem>()
+            .moveX(*Player, kGlideX, kGlideSeconds)
+            .owner(*this)
+            .onComplete([this] {
+                game_Finished = true;
+                drag_stopper = false;
+            });
+    }
+    if (game_Started) Player->transform().translate(glm::vec3(0.0f, 0.0f, 1.0f) * PlayerSpeed * time().frameTime());
+}

@@ -1,0 +1,36 @@
+#include "kit/actions/game_flow_actions.h"
+
+#include <string>
+
+#include "kit/managers/level_manager.h"
+#include "platform/core/log.h"
+
+namespace Reusable::Actions {
+
+void GameFlowActions::LevelStarted() { onLevelStarted.raise(); }
+
+void GameFlowActions::LevelCreated() { onLevelCreated.raise(); }
+
+void GameFlowActions::LevelCompleted(Enumeration::LevelType levelType) {
+    Managers::LevelManager::Instance()->levelCompleted = true;
+    onLevelCompleted.raise(levelType);
+}
+
+void GameFlowActions::LevelFailed() {
+    Managers::LevelManager::Instance()->gameOver = true;
+    onLevelFailed.raise();
+}
+
+void GameFlowActions::LevelCompletedByNumber(int levelType) {
+    const auto type = static_cast<Enumeration::LevelType>(levelType);
+    if (!Enumeration::isLevelType(type)) {
+        log().warning("GameFlowActions: LevelCompleted was bound with game type " + std::to_string(levelType) +
+                      ", which is none of 0, 1, 2; the call is ignored");
+        return;
+    }
+    LevelCompleted(type);
+}
+
+} // namespace Reusable::Actions
+
+SCENTSTACK_REGISTER(Reusable::Actions::GameFlowActions, platform::core::Behaviour, "GameFlowActions")

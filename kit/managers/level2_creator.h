@@ -1,0 +1,21 @@
+// The creation hook of Level2Manager: where spawning templates and pre-computing values for a
+// level would go. This game switches its level object on in the run controller instead.
+#pragma once
+
+#include "kit/interfaces/i_level_creator.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/type_builder.h"
+
+namespace Reusable::Managers {
+
+class Level2Creator : public platform::core::Behaviour, public Interfaces::ILevelCreator {
+    SCENTSTACK_TYPE(Level2Creator)
+
+public:
+    // Writes a warning that the level-creation logic belongs here; does nothing else.
+    void CreateLevel() override;
+
+    static void describe(platform::core::TypeBuilder<Level2Creator>& t) { t.op("CreateLevel", &Level2Creator::CreateLevel); }
+};
+
+} // namespace Reusable::Managers

@@ -1,0 +1,64 @@
+// The main level manager: picks the scene's level content from the saved counter of its game
+// type, runs the creation hook, announces the created level and notes when play starts.
+#pragma once
+
+#include <vector>
+
+#include "kit/configs/level_type1.h"
+#include "kit/enumeration/level_type.h"
+#include "kit/interfaces/i_level_manager.h"
+#include "kit/managers/level_creator.h"
+#include "kit/singleton/non_persistent_singleton.h"
+#include "platform/core/asset_ref.h"
+#include "platform/core/ref.h"
+#include "platform/core/type_builder.h"
+
+namespace Reusable::Managers {
+
+class LevelManager : public Singleton::NonPersistentSingleton<LevelManager>, public Interfaces::ILevelManager {
+    SCENTSTACK_TYPE(LevelManager)
+
+public:
+    // When true, the content is levelType1ToTest whatever the progress.
+    bool testMode = false;
+    platform::core::AssetRef<Configs::LevelType1> levelType1ToTest;
+    platform::core::Ref<LevelCreator> levelCreator;
+    Enumeration::LevelType levelType = Enumeration::LevelType::LevelType_1;
+    // The first pass, in play order; then repeatLevels cycle.
+    std::vector<platform::core::AssetRef<Configs::LevelType1>> allLevels;
+    std::vector<platform::core::AssetRef<Configs::LevelType1>> repeatLevels;
+    // The content chosen for this scene.
+    platform::core::AssetRef<Configs::LevelType1> currentLevelType1Content;
+    bool levelCompleted = false;
+    bool gameOver = false;
+    bool levelStarted = false;
+
+    // The singleton step, then Initialize().
+    void onCreate() override;
+    // Chooses currentLevelType1Content from SaveSystem.Instance's counter of levelType.
+    void SetupLevelIndex() override;
+
+    static void describe(platform::core::TypeBuilder<LevelManager>& t) {
+        t.field("testMode", &LevelManager::testMode)
+            .field("levelType1ToTest", &LevelManager::levelType1ToTest)
+            .field("levelCreator", &LevelManager::levelCreator)
+            .field("levelType", &LevelManager::levelType)
+            .field("allLevels", &LevelManager::allLevels)
+            .field("repeatLevels", &LevelManager::repeatLevels)
+            .field("currentLevelType1Content", &LevelManager::currentLevelType1Content)
+            .field("levelCompleted", &LevelManager::levelCompleted)
+            .field("gameOver", &LevelManager::gameOver)
+            .field("levelStarted", &LevelManager::levelStarted)
+            .op("SetupLevelIndex", &LevelManager::SetupLevelIndex);
+    }
+
+protected:
+    // The creation work: choose the content, run the creation hook, raise the level-created
+    // event, and listen for the level start.
+    virtual void Initialize();
+
+private:
+    void LevelStarted();
+};
+
+} // namespace Reusable::Managers

@@ -1,0 +1,25 @@
+#include "platform/physics/box_collider.h"
+
+#include "platform/physics/number_text.h"
+
+namespace platform::physics {
+
+ShapeCore BoxCollider::core(const glm::vec3& scale) const {
+    const glm::vec3 half = glm::max(size, glm::vec3(0.0f)) * scale * 0.5f;
+    ShapeCore c;
+    c.count = 8;
+    for (int i = 0; i < 8; ++i)
+        c.points[static_cast<size_t>(i)] = {(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+                                            (i & 4) ? half.z : -half.z};
+    return c;
+}
+
+std::string BoxCollider::fieldProblem() const {
+    if (size.x >= 0 && size.y >= 0 && size.z >= 0) return {};
+    return "size (" + numberText(size.x) + ", " + numberText(size.y) + ", " + numberText(size.z) +
+           ") has a negative component; 0 is used for it";
+}
+
+} // namespace platform::physics
+
+SCENTSTACK_REGISTER(platform::physics::BoxCollider, platform::physics::Collider, "BoxCollider")

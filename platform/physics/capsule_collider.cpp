@@ -1,0 +1,42 @@
+#include "platform/physics/capsule_collider.h"
+
+#include <algorithm>
+
+#include "platform/physics/number_text.h"
+
+namespace platform::physics {
+
+namespace {
+int axisOf(int direction) { return direction >= 0 && direction <= 2 ? direction : 1; }
+} // namespace
+
+ShapeCore CapsuleCollider::core(const glm::vec3& scale) const {
+    const int axis = axisOf(direction);
+    const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+    const float r = std::max(radius, 0.0f) * across;
+    const float halfSegment = std::max(0.0f, std::max(height, 0.0f) * scale[axis] * 0.5f - r);
+    ShapeCore c;
+    c.margin = r;
+    if (halfSegment == 0.0f) {
+        c.count = 1;
+        return c;
+    }
+    c.count = 2;
+    c.points[0][axis] = -halfSegment;
+    c.points[1][axis] = halfSegment;
+    return c;
+}
+
+std::string CapsuleCollider::fieldProblem() const {
+    std::string problem;
+    auto add = [&problem](const std::string& p) { problem += (problem.empty() ? "" : "; ") + p; };
+    if (radius < 0) add("radius " + numberText(radius) + " is negative; 0 is used");
+    if (height < 0) add("height " + numberText(height) + " is negative; 0 is used");
+    if (axisOf(direction) != direction)
+        add("direction " + std::to_string(direction) + " is not 0 (x), 1 (y) or 2 (z); 1 (y) is used");
+    return problem;
+}
+
+} // namespace platform::physics
+
+SCENTSTACK_REGISTER(platform::physics::CapsuleCollider, platform::physics::Collider, "CapsuleCollider")

@@ -1,0 +1,75 @@
+// Colliders: the shapes that take part in trigger contacts. A collider follows its object's world
+// pose (position, rotation, scale) at every physics step; a contact begins when colliders of two
+// different objects start to overlap and at least one of them is a trigger.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/type_builder.h"
+
+namespace platform::physics {
+
+class PhysicsWorld;
+
+// A convex shape in the collider's own frame (its centre at the origin, its object's axes, the
+// object's scale applied): the convex hull of `points`, rounded by `margin`. A box is its eight
+// corners and no rounding, a sphere one point rounded by its radius, a capsule the two ends of
+// its segment rounded by its radius.
+struct ShapeCore {
+    std::array<glm::vec3, 8> points{};
+    int count = 0;
+    float margin = 0.0f;
+};
+
+class Collider : public core::Component {
+    SCENTSTACK_TYPE(Collider)
+
+public:
+    // Offset of the shape's centre from the object's origin, in the object's local axes (scaled
+    // with the object).
+    glm::vec3 center{0.0f};
+    // Contacts are reported only for pairs with at least one trigger.
+    bool isTrigger = false;
+
+    static void describe(core::TypeBuilder<Collider>& t) {
+        t.field("center", &Collider::center).field("isTrigger", &Collider::isTrigger);
+    }
+
+    // Leaves the world if it is still in it (it normally left at onDisable).
+    ~Collider() override;
+
+    // The shape under the absolute world scale `scale` of its object; bad fields are clamped.
+    virtual ShapeCore core(const glm::vec3& scale) const = 0;
+    // What is wrong with this collider's fields ("radius -1 is negative; 0 is used"), or empty.
+    virtual std::string fieldProblem() const { return {}; }
+
+    // Says the object was placed, not moved, since the last physics step: the next step takes
+    // this collider as having been where it is for the whole step instead of sweeping it there.
+    void resetSweep();
+    // Whether the collider is in the physics world now (enabled, object active, world installed).
+    bool inWorld() const { return m_body >= 0; }
+
+    // Joins the engine's physics world, if one is installed; its overlaps begin afresh.
+    void onEnable() final;
+    // Leaves the world; its overlaps end with it.
+    void onDisable() final;
+
+protected:
+    // The shape's own fields packed for change detection (size, radius, height, direction).
+    virtual glm::vec4 shapeParams() const = 0;
+
+private:
+    friend class PhysicsWorld;
+    friend struct CollisionBody;
+
+    PhysicsWorld* m_world = nullptr; // set while in the world, which outlives every scene
+    int m_body = -1;                 // index of this collider's body in the world, -1 when out
+    uint32_t m_serial = 0;           // the world's stable order of colliders; 0 until first added
+};
+
+} // namespace platform::physics

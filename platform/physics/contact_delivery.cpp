@@ -1,0 +1,40 @@
+// Delivering the contacts of a step, after the collision step is over: callbacks may move,
+// create, disable or destroy objects, and may even load a scene, without corrupting it.
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+
+namespace platform::physics {
+
+bool PhysicsWorld::live(const Collider& collider) const {
+    return collider.m_world == this && collider.m_body >= 0 && collider.isActiveAndEnabled();
+}
+
+void PhysicsWorld::deliverContacts(core::Engine& engine) {
+    // Contacts were sorted by the colliders' serials: the same scene gives the same order.
+    for (const Contact& contact : m_contacts) {
+        if (!deliverTo(engine, *contact.first, *contact.second)) break;
+        if (!deliverTo(engine, *contact.second, *contact.first)) break;
+    }
+    m_contacts.clear();
+}
+
+bool PhysicsWorld::deliverTo(core::Engine& engine, Collider& receiver, Collider& other) {
+    const uint64_t generation = m_sceneGeneration;
+    core::SceneObject& object = receiver.object();
+    // Components that a callback adds take no part in this contact.
+    const size_t count = object.components().size();
+    for (size_t i = 0; i < count; ++i) {
+        // A contact lives only while both colliders do: one destroyed, disabled or deactivated
+        // by an earlier callback ends it for everyone after.
+        if (!live(receiver) || !live(other)) return true;
+        core::Component* c = object.components()[i].get();
+        if (!c->isActiveAndEnabled()) continue;
+        engine.guarded(c, "onTriggerBegin", [c, &other] { c->onTriggerBegin(other); });
+        // A scene load or quit inside the callback freed this scene: nothing of it may be touched.
+        if (m_sceneGeneration != generation || engine.hasQuit()) return false;
+    }
+    return true;
+}
+
+} // namespace platform::physics

@@ -1,0 +1,83 @@
+// Finding the pairs that began to overlap in this step. Only bodies that changed since the last
+// step are looked at: each asks the broadphase trees for the bodies inside its swept box, and
+// the pair is tested exactly. A pair of bodies that both rest keeps the state it had.
+#include <algorithm>
+#include <tuple>
+
+#include "platform/physics/bullet_world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision_body.h"
+#include "platform/physics/physics_world.h"
+
+namespace platform::physics {
+
+namespace {
+
+struct PairQuery : btDbvt::ICollide {
+    PairQuery(PhysicsWorld& w, CollisionBody& s, void (PhysicsWorld::*t)(CollisionBody&, CollisionBody&))
+        : world(w), self(s), test(t) {}
+    void Process(const btDbvtNode* leaf) override {
+        (world.*test)(self, BulletWorld::bodyOf(static_cast<const btDbvtProxy*>(leaf->data)));
+    }
+    PhysicsWorld& world;
+    CollisionBody& self;
+    void (PhysicsWorld::*test)(CollisionBody&, CollisionBody&);
+};
+
+} // namespace
+
+void PhysicsWorld::findContacts() {
+    m_contacts.clear();
+    for (CollisionBody* body : m_moved) {
+        testPairsOf(*body);
+        body->queried = true;
+    }
+    for (CollisionBody* body : m_moved) dropStaleTouches(*body);
+    std::sort(m_contacts.begin(), m_contacts.end(), [](const Contact& x, const Contact& y) {
+        return std::tie(x.firstSerial, x.secondSerial) < std::tie(y.firstSerial, y.secondSerial);
+    });
+}
+
+void PhysicsWorld::testPairsOf(CollisionBody& body) {
+    const btDbvtVolume volume = btDbvtVolume::FromMM(body.sweptMin, body.sweptMax);
+    PairQuery query(*this, body, &PhysicsWorld::testPair);
+    for (btDbvt& tree : m_bullet->broadphase.m_sets)
+        tree.collideTVNoStackAlloc(tree.m_root, volume, m_bullet->queryStack, query);
+}
+
+void PhysicsWorld::testPair(CollisionBody& self, CollisionBody& other) {
+    if (&other == &self || other.owner == self.owner) return; // pairs within one object never count
+    if (!self.trigger && !other.trigger) return;
+    if (other.moved && other.queried) return; // tested already, from the other side
+    const Overlap overlap = m_bullet->overlap.test(self, other);
+    TouchPool::Entry* was = m_touches.find(self.touching, &other);
+    if (overlap.during && !was) {
+        Collider* a = self.collider;
+        Collider* b = other.collider;
+        if (b->m_serial < a->m_serial) std::swap(a, b);
+        m_contacts.push_back({a, b, a->m_serial, b->m_serial});
+    }
+    if (overlap.atEnd && was) {
+        was->step = m_step;
+        m_touches.find(other.touching, &self)->step = m_step;
+    } else if (overlap.atEnd) {
+        m_touches.add(self.touching, &other, m_step);
+        m_touches.add(other.touching, &self, m_step);
+    } else if (was) {
+        m_touches.remove(self.touching, &other);
+        m_touches.remove(other.touching, &self);
+    }
+}
+
+void PhysicsWorld::dropStaleTouches(CollisionBody& body) {
+    // A changed body has just had every pair it still overlaps tested; the rest have ended. (A
+    // moving body's old box is part of its swept one, so only a placement or a body leaving the
+    // trigger rule leaves pairs untested.)
+    m_touches.removeIf(body.touching, [&](const TouchPool::Entry& e) {
+        if (e.step == m_step) return false;
+        m_touches.remove(e.partner->touching, &body);
+        return true;
+    });
+}
+
+} // namespace platform::physics

@@ -1,0 +1,223 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+
+#include "platform/core/engine.h"
+#include "platform/physics/bullet_world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision_body.h"
+#include "platform/physics/rigid_body.h"
+
+namespace platform::physics {
+
+namespace {
+// Marks the collision step, in which no collider may come or go, even if the step throws.
+struct StepScope {
+    bool& flag;
+    explicit StepScope(bool& f) : flag(f) { flag = true; }
+    ~StepScope() { flag = false; }
+};
+} // namespace
+
+PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : m_settings(settings), m_bullet(std::make_unique<BulletWorld>()) {
+    m_moved.reserve(64);
+    m_placed.reserve(64);
+    m_contacts.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Bullet's world must let go of the objects before the bodies that hold them are freed.
+    for (auto& body : m_bodies) {
+        m_bullet->world.removeCollisionObject(&body->object);
+        body->collider->m_world = nullptr;
+        body->collider->m_body = -1;
+    }
+    for (RigidBody* r : m_rigidBodies) {
+        r->m_world = nullptr;
+        r->m_index = -1;
+    }
+}
+
+// ---- membership -----------------------------------------------------------------------------
+
+void PhysicsWorld::refuseDuringStep(const char* what) {
+    throw std::logic_error(std::string(what) + " during the collision step; colliders may come and go only outside it");
+}
+
+void PhysicsWorld::addCollider(Collider& collider) {
+    if (collider.m_world) return;
+    if (m_inStep) refuseDuringStep("a collider entered the world");
+    if (collider.m_serial == 0) collider.m_serial = m_nextSerial++;
+    std::unique_ptr<CollisionBody> body;
+    if (m_spare.empty()) {
+        body = std::make_unique<CollisionBody>();
+    } else {
+        body = std::move(m_spare.back());
+        m_spare.pop_back();
+    }
+    body->attach(collider);
+    m_placed.push_back(body.get());
+    ++m_insertedSinceRebuild;
+    m_bullet->world.addCollisionObject(&body->object);
+    collider.m_world = this;
+    collider.m_body = static_cast<int>(m_bodies.size());
+    m_bodies.push_back(std::move(body));
+}
+
+void PhysicsWorld::removeCollider(Collider& collider) {
+    if (collider.m_world != this || collider.m_body < 0) return;
+    if (m_inStep) refuseDuringStep("a collider left the world");
+    const size_t index = static_cast<size_t>(collider.m_body);
+    CollisionBody& body = *m_bodies[index];
+    // Its overlaps end with it: when it comes back, they begin again.
+    m_touches.removeIf(body.touching, [&](const TouchPool::Entry& e) {
+        m_touches.remove(e.partner->touching, &body);
+        return true;
+    });
+    m_bullet->world.removeCollisionObject(&body.object);
+    body.collider = nullptr;
+    body.owner = nullptr;
+    collider.m_world = nullptr;
+    collider.m_body = -1;
+    m_spare.push_back(std::move(m_bodies[index]));
+    if (index + 1 != m_bodies.size()) {
+        m_bodies[index] = std::move(m_bodies.back());
+        m_bodies[index]->collider->m_body = static_cast<int>(index);
+    }
+    m_bodies.pop_back();
+}
+
+void PhysicsWorld::addRigidBody(RigidBody& body) {
+    if (body.m_world) return;
+    body.m_world = this;
+    body.m_index = static_cast<int>(m_rigidBodies.size());
+    m_rigidBodies.push_back(&body);
+}
+
+void PhysicsWorld::removeRigidBody(RigidBody& body) {
+    if (body.m_world != this || body.m_index < 0) return;
+    const size_t index = static_cast<size_t>(body.m_index);
+    m_rigidBodies[index] = m_rigidBodies.back();
+    m_rigidBodies[index]->m_index = static_cast<int>(index);
+    m_rigidBodies.pop_back();
+    body.m_world = nullptr;
+    body.m_index = -1;
+}
+
+void PhysicsWorld::adoptScene(core::Engine& engine) {
+    // Components enabled before this world was installed never told it; later ones do.
+    m_adopted = true;
+    for (core::Component* c : engine.scene().components()) {
+        if (!c->created() || !c->isActiveAndEnabled()) continue;
+        if (auto* collider = dynamic_cast<Collider*>(c))
+            addCollider(*collider);
+        else if (auto* body = dynamic_cast<RigidBody*>(c))
+            addRigidBody(*body);
+    }
+}
+
+void PhysicsWorld::onSceneLoaded(core::Scene& /*scene*/) {
+    // The old scene's colliders left at its teardown; contacts still queued for it must not run.
+    ++m_sceneGeneration;
+}
+
+void PhysicsWorld::resetSweep(Collider& collider) {
+    if (collider.m_world != this || collider.m_body < 0) return;
+    CollisionBody& body = *m_bodies[static_cast<size_t>(collider.m_body)];
+    if (!body.placed) m_placed.push_back(&body);
+    body.placed = true;
+}
+
+void PhysicsWorld::teleport(core::SceneObject& object) {
+    for (const auto& c : object.components())
+        if (auto* collider = dynamic_cast<Collider*>(c.get())) resetSweep(*collider);
+    const core::Transform& t = object.transform();
+    for (size_t i = 0; i < t.childCount(); ++i) teleport(t.child(i).object());
+}
+
+bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
+    if (a.m_world != this || b.m_world != this || a.m_body < 0 || b.m_body < 0) return false;
+    return m_touches.find(m_bodies[static_cast<size_t>(a.m_body)]->touching,
+                          m_bodies[static_cast<size_t>(b.m_body)].get());
+}
+
+// ---- the step -------------------------------------------------------------------------------
+
+void PhysicsWorld::runStage(core::Engine& engine) {
+    if (!m_adopted) adoptScene(engine);
+    ++m_step;
+    {
+        StepScope step(m_inStep);
+        // New and teleported colliders start this step where they are before anything moves
+        // them, so that the rigid bodies' motion below is swept from there.
+        for (CollisionBody* body : m_placed)
+            if (body->placed && body->collider) body->sync();
+        m_placed.clear();
+        moveRigidBodies(engine.time().frameTime());
+        syncBodies(engine);
+        if (m_bullet->maintainTree(m_insertedSinceRebuild)) m_insertedSinceRebuild = 0;
+        findContacts();
+    }
+    deliverContacts(engine);
+}
+
+void PhysicsWorld::moveRigidBodies(float seconds) {
+    if (seconds <= 0.0f) return;
+    for (RigidBody* body : m_rigidBodies) {
+        if (body->isKinematic) continue;
+        if (body->useGravity) body->velocity += m_settings.gravity * seconds;
+        if (body->velocity == glm::vec3(0.0f)) continue;
+        core::Transform& t = body->transform();
+        t.setPosition(t.position() + body->velocity * seconds);
+    }
+}
+
+void PhysicsWorld::syncBodies(core::Engine& engine) {
+    m_moved.clear();
+    btDbvtBroadphase& broadphase = m_bullet->broadphase;
+    for (auto& owned : m_bodies) {
+        CollisionBody& body = *owned;
+        btBroadphaseProxy* proxy = body.object.getBroadphaseHandle();
+        if (body.sync()) {
+            broadphase.setAabb(proxy, body.sweptMin, body.sweptMax, &m_bullet->dispatcher);
+            body.queried = false;
+            m_moved.push_back(&body);
+            if (!body.warned) {
+                if (std::string problem = body.collider->fieldProblem(); !problem.empty()) {
+                    body.warned = true;
+                    engine.log().warning(body.owner->path() + "/" + body.collider->typeName() + ": " + problem);
+                }
+            }
+        } else if (body.sweptWider) {
+            // It moved in the last step and rests now: the broadphase no longer needs the sweep.
+            body.sweptWider = false;
+            body.sweptMin = body.aabbMin;
+            body.sweptMax = body.aabbMax;
+            broadphase.setAabb(proxy, body.sweptMin, body.sweptMax, &m_bullet->dispatcher);
+        }
+    }
+}
+
+void PhysicsWorld::dumpState(nlohmann::json& dump) const {
+    struct Pair {
+        uint32_t a, b;
+        std::string first, second;
+    };
+    std::vector<Pair> pairs;
+    auto name = [](const CollisionBody& body) { return body.owner->path() + "/" + body.collider->typeName(); };
+    for (const auto& body : m_bodies)
+        m_touches.forEach(body->touching, [&](const TouchPool::Entry& t) {
+            if (body->serial < t.partner->serial)
+                pairs.push_back({body->serial, t.partner->serial, name(*body), name(*t.partner)});
+        });
+    std::sort(pairs.begin(), pairs.end(),
+              [](const Pair& x, const Pair& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); });
+    nlohmann::json touching = nlohmann::json::array();
+    for (const Pair& p : pairs) touching.push_back({p.first, p.second});
+    dump["physics"] = {{"colliders", m_bodies.size()}, {"rigidBodies", m_rigidBodies.size()}, {"touching", touching}};
+}
+
+} // namespace platform::physics

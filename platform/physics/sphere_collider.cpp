@@ -1,0 +1,23 @@
+#include "platform/physics/sphere_collider.h"
+
+#include <algorithm>
+
+#include "platform/physics/number_text.h"
+
+namespace platform::physics {
+
+ShapeCore SphereCollider::core(const glm::vec3& scale) const {
+    ShapeCore c;
+    c.count = 1;
+    c.margin = std::max(radius, 0.0f) * std::max({scale.x, scale.y, scale.z});
+    return c;
+}
+
+std::string SphereCollider::fieldProblem() const {
+    if (radius >= 0) return {};
+    return "radius " + numberText(radius) + " is negative; 0 is used";
+}
+
+} // namespace platform::physics
+
+SCENTSTACK_REGISTER(platform::physics::SphereCollider, platform::physics::Collider, "SphereCollider")

@@ -1,0 +1,39 @@
+#include "platform/scene/virtual_camera.h"
+
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/scene/camera_noise.h"
+
+SCENTSTACK_REGISTER(platform::scene::VirtualCamera, platform::core::Component, "VirtualCamera")
+
+namespace platform::scene {
+
+void VirtualCamera::describe(core::TypeBuilder<VirtualCamera>& t) { t.field("priority", &VirtualCamera::priority); }
+
+VirtualCamera* VirtualCamera::live(core::Scene& scene) {
+    VirtualCamera* best = nullptr;
+    for (core::Component* c : scene.components()) {
+        auto* vcam = dynamic_cast<VirtualCamera*>(c);
+        if (!vcam || !vcam->isActiveAndEnabled()) continue;
+        if (!best || vcam->priority > best->priority) best = vcam;
+    }
+    return best;
+}
+
+const CameraNoise* VirtualCamera::noise() const {
+    const CameraNoise* n = object().get<CameraNoise>();
+    return n && n->enabled() ? n : nullptr;
+}
+
+CameraPose VirtualCamera::cameraPose(double time) const {
+    const core::Transform& t = transform();
+    CameraPose pose{t.position(), t.rotation()};
+    if (const CameraNoise* n = noise()) {
+        pose.position += pose.rotation * n->positionOffset(time);
+        pose.rotation = pose.rotation * n->rotationOffsetQuat(time);
+    }
+    return pose;
+}
+
+} // namespace platform::scene

@@ -1,0 +1,57 @@
+#include "platform/services/analytics_service.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/storage/data_folder.h"
+
+namespace platform::services {
+
+namespace {
+constexpr const char* kFileName = "analytics.jsonl";
+} // namespace
+
+nlohmann::json analyticsEventJson(const AnalyticsEvent& event) {
+    nlohmann::json params = nlohmann::json::object();
+    for (const auto& [key, value] : event.params) params[key] = value;
+    return {{"event", event.event}, {"level", event.level}, {"frame", event.frame}, {"params", std::move(params)}};
+}
+
+AnalyticsService::AnalyticsService(std::filesystem::path dataFolder, core::Log& log, const core::Time& time)
+    : m_folder(std::move(dataFolder)), m_file(m_folder / kFileName), m_log(log), m_time(time) {}
+
+void AnalyticsService::levelStarted(int level, const AnalyticsParams& params) { record(kLevelStarted, level, params); }
+void AnalyticsService::levelCompleted(int level, const AnalyticsParams& params) { record(kLevelCompleted, level, params); }
+void AnalyticsService::levelFailed(int level, const AnalyticsParams& params) { record(kLevelFailed, level, params); }
+
+void AnalyticsService::record(std::string_view event, int level, const AnalyticsParams& params) {
+    m_events.push_back(AnalyticsEvent{std::string(event), level, m_time.frameCount(), params});
+    append(m_events.back());
+}
+
+void AnalyticsService::append(const AnalyticsEvent& event) {
+    if (m_failed) return;
+    if (!m_out.is_open()) {
+        if (auto problem = storage::ensureFolder(m_folder)) return fail(*problem);
+        m_out.open(m_file, std::ios::out | std::ios::app | std::ios::binary);
+        if (!m_out) return fail(std::strerror(errno));
+    }
+    // One flushed line per event: a crash loses at most the line being written.
+    m_out << analyticsEventJson(event).dump() << '\n';
+    m_out.flush();
+    if (!m_out) fail(std::strerror(errno));
+}
+
+void AnalyticsService::fail(const std::string& reason) {
+    m_failed = true;
+    m_log.warning("analytics: cannot write " + m_file.string() + ": " + reason +
+                  "; later events are kept in memory only");
+}
+
+void AnalyticsService::dumpState(nlohmann::json& dump) const {
+    nlohmann::json list = nlohmann::json::array();
+    for (const AnalyticsEvent& e : m_events) list.push_back(analyticsEventJson(e));
+    dump["analytics"] = std::move(list);
+}
+
+} // namespace platform::services

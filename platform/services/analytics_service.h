@@ -1,0 +1,73 @@
+// The analytics client as an engine service: level started, completed and failed, each with the
+// level number, appended as JSON lines to `<data folder>/analytics.jsonl` and kept in memory for
+// tests and the state dump.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine_service.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace platform::services {
+
+// Extra key/value pairs of one event (absent in this game's reports).
+using AnalyticsParams = std::map<std::string, std::string>;
+
+struct AnalyticsEvent {
+    std::string event; // "level_started", "level_completed" or "level_failed"
+    int level = 0;
+    uint64_t frame = 0;
+    AnalyticsParams params;
+};
+
+class AnalyticsService : public core::EngineService {
+public:
+    static constexpr std::string_view kLevelStarted = "level_started";
+    static constexpr std::string_view kLevelCompleted = "level_completed";
+    static constexpr std::string_view kLevelFailed = "level_failed";
+
+    // Writes to `<dataFolder>/analytics.jsonl`, creating the folder and the file on the first
+    // event. `log` and `time` (the engine's) must outlive the service.
+    AnalyticsService(std::filesystem::path dataFolder, core::Log& log, const core::Time& time);
+
+    // Each records one event now. A failed write is reported once in the log; the event, and
+    // every later one, is still recorded in memory. Never throws for a file problem.
+    void levelStarted(int level, const AnalyticsParams& params = {});
+    void levelCompleted(int level, const AnalyticsParams& params = {});
+    void levelFailed(int level, const AnalyticsParams& params = {});
+
+    // Every event so far, oldest first.
+    const std::vector<AnalyticsEvent>& events() const { return m_events; }
+    // `<data folder>/analytics.jsonl`, whether or not it exists yet.
+    const std::filesystem::path& file() const { return m_file; }
+    // False once a write has failed; later events then go to memory only.
+    bool writing() const { return !m_failed; }
+
+    // Adds "analytics": every event as {"event", "level", "frame", "params"}.
+    void dumpState(nlohmann::json& dump) const override;
+
+private:
+    void record(std::string_view event, int level, const AnalyticsParams& params);
+    void append(const AnalyticsEvent& event);
+    void fail(const std::string& reason);
+
+    std::filesystem::path m_folder;
+    std::filesystem::path m_file;
+    core::Log& m_log;
+    const core::Time& m_time;
+    std::ofstream m_out;
+    std::vector<AnalyticsEvent> m_events;
+    bool m_failed = false;
+};
+
+// The JSON record of one event, as written to the file and the state dump.
+nlohmann::json analyticsEventJson(const AnalyticsEvent& event);
+
+} // namespace platform::services
