@@ -67,6 +67,27 @@ TEST_F(Runner, DumpsTheObjectsOfASceneFile) {
     EXPECT_NE(r.output.find("{\"frames\":3,"), std::string::npos) << r.output;
 }
 
+TEST_F(Runner, DumpsTheFieldsOfTheProjectsSandboxScene) {
+    const fs::path dump = dir / "sandbox.json";
+    RunResult r = run("--headless --scene Sandbox --frames 3 --data-dir " + (dir / "d").string() + " --dump-state " + dump.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(dump);
+    const nlohmann::json d = nlohmann::json::parse(in);
+    const nlohmann::json* bottle = nullptr;
+    for (const auto& o : d["objects"])
+        if (o["path"] == "Perfume") bottle = &o;
+    ASSERT_NE(bottle, nullptr);
+    EXPECT_EQ((*bottle)["tag"], "Perfume");
+    ASSERT_EQ((*bottle)["components"].size(), 2u);
+    const auto& renderer = (*bottle)["components"][0];
+    EXPECT_EQ(renderer["type"], "MeshRenderer");
+    EXPECT_EQ(renderer["fields"]["material"], "@materials/Perfume");
+    EXPECT_EQ(renderer["fields"]["mesh"], "bottle");
+    const auto& collider = (*bottle)["components"][1];
+    EXPECT_EQ(collider["type"], "BoxCollider");
+    EXPECT_EQ(collider["fields"]["isTrigger"], true);
+}
+
 struct BadRun {
     const char* label;
     std::string args;

@@ -3,6 +3,8 @@
 // level-flow scene built in the order the project's creation-order list gives it.
 #pragma once
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,28 +34,9 @@ namespace kit_test {
 inline constexpr float kStep = 1.0f / 60.0f;
 
 // A folder of its own for one test, removed with it.
-class TempDir {
+class TempDir : public test_support::TempDir {
 public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("scentstack-kit-") + info->test_suite_name() + "-" + info->name() + "-" +
-                           std::to_string(::getpid());
-        for (char& c : name)
-            if (c == '/') c = '_';
-        m_path = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
+    TempDir() : test_support::TempDir("kit") {}
 };
 
 // One launch of the game: an engine over `folder` with every service the kit uses.
