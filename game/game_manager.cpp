@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input_service.h"
+#include "platform/physics/physics_world.h"
 #include "platform/tween/tween_system.h"
 
 SCENTSTACK_REGISTER(GameManager, platform::core::Behaviour, "GameManager")
@@ -65,6 +66,11 @@ void GameManager::onStart() {
         auto& bottle = first_perfume->transform();
         glm::vec3 b = bottle.position();
         bottle.setPosition({b.x, b.y, kFirstLevelPerfumeZ});
+        // Start positions are placed, not travelled: no contact on the way there.
+        if (auto* physics = engine().findService<platform::physics::PhysicsWorld>()) {
+            physics->teleport(*Player);
+            physics->teleport(*first_perfume);
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "game/game_fixture.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/type_builder.h"
+#include "platform/physics/box_collider.h"
 
 namespace game_test {
 namespace {
@@ -200,4 +202,43 @@ INSTANTIATE_TEST_SUITE_P(GameManager, LevelStart,
                                            StartCase{7, 0, -19.92f, -16.93f, true}));
 
 } // namespace
+} // namespace game_test
+
+namespace {
+
+// Counts the trigger contacts that reach its object.
+class ContactCounter : public platform::core::Behaviour {
+    SCENTSTACK_TYPE(ContactCounter)
+public:
+    int contacts = 0;
+    void onTriggerBegin(platform::physics::Collider&) override { ++contacts; }
+};
+
+} // namespace
+
+SCENTSTACK_REGISTER(ContactCounter, platform::core::Behaviour, "GameManagerTestContactCounter")
+
+namespace game_test {
+
+TEST_F(GameTest, TheFirstLevelsStartPositionsArePlacedNotTravelled) {
+    RunSetup setup;
+    setup.levelIndex = 0;
+    RunScene r = buildRun(setup);
+    // A thin trigger between where the scene put the player (z 0) and its start (z -19.92).
+    auto& gate = engine().scene().createObject("Gate");
+    gate.transform().setPosition({5.0f, 0.0f, -10.0f});
+    auto& box = gate.add<platform::physics::BoxCollider>();
+    box.size = {20.0f, 4.0f, 0.2f};
+    box.isTrigger = true;
+    r.player->add<platform::physics::BoxCollider>().size = {1.0f, 1.0f, 1.0f};
+    auto& counter = r.player->add<ContactCounter>();
+    // One physics step sees the player where the scene put it before the run controller starts.
+    r.gm->setEnabled(false);
+    frames(1);
+    r.gm->setEnabled(true);
+    frames(3);
+    EXPECT_FLOAT_EQ(r.player->transform().position().z, GameManager::kFirstLevelPlayerZ);
+    EXPECT_EQ(counter.contacts, 0) << "the move to the start position swept through a trigger";
+}
+
 } // namespace game_test
