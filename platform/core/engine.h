@@ -132,6 +132,18 @@ public:
     void componentAttached(Component& component);
 
 private:
+    // Makes this engine the current one for the length of a frame, a load or the quit.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(Engine* engine);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        Engine* m_previous;
+    };
+
     void runStage(FrameStage stage);
     void runStarts();
     void runUpdates();

@@ -48,23 +48,11 @@ void parseRef(const nlohmann::json& j, std::string& id, std::string& type) {
     if (!j.is_string()) fault(std::string("expected a reference \"#id\" or \"#id/Type\", got ") + jsonKind(j));
     const std::string s = j.get<std::string>();
     if (s.size() < 2 || s[0] != '#') fault("expected a reference \"#id\" or \"#id/Type\", got \"" + s + "\"");
-    const size_t slash = s.find('/');
+    // The last part may name a component type; the editing call's object paths contain slashes too.
+    const size_t slash = s.rfind('/');
     id = s.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
     type = slash == std::string::npos ? "" : s.substr(slash + 1);
-    // "#Level/Other" made by the editing call names an object by its scene path: a part after the
-    // last slash that is no registered type belongs to the name.
-    if (!type.empty() && !TypeRegistry::instance().find(type)) {
-        const size_t last = s.rfind('/');
-        const std::string tail = s.substr(last + 1);
-        if (TypeRegistry::instance().find(tail)) {
-            id = s.substr(1, last - 1);
-            type = tail;
-        } else {
-            id = s.substr(1);
-            type.clear();
-        }
-    }
-    if (id.empty() || (slash != std::string::npos && type.empty() && id.find('/') == std::string::npos))
+    if (id.empty() || (slash != std::string::npos && type.empty()))
         fault("expected a reference \"#id\" or \"#id/Type\", got \"" + s + "\"");
 }
 

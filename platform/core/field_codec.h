@@ -169,28 +169,40 @@ struct FieldCodec<Ref<T>> {
         }
         std::string id, type;
         codec_detail::parseRef(j, id, type);
+        const std::string whole = type.empty() ? id : id + "/" + type;
+        const bool namesType = !type.empty() && TypeRegistry::instance().find(type) != nullptr;
         if constexpr (std::is_same_v<T, SceneObject>) {
-            if (!type.empty()) {
-                // An object path whose last name is also a type name ("#Level/GameManager").
+            // An object path whose last name is also a type name still names the object.
+            if (namesType) {
                 try {
-                    r = Ref<T>(&ctx.resolveObject(id + "/" + type));
+                    r = Ref<T>(&ctx.resolveObject(whole));
                     return;
                 } catch (const FieldFault&) {
-                    codec_detail::fault("\"#" + id + "/" + type + "\" names a component; this field holds an object");
+                    codec_detail::fault("\"#" + whole + "\" names a component; this field holds an object");
                 }
             }
-            r = Ref<T>(&ctx.resolveObject(id));
+            r = Ref<T>(&ctx.resolveObject(whole));
         } else {
-            SceneObject& o = ctx.resolveObject(id);
             T* target = nullptr;
-            if (type.empty()) {
-                target = o.get<T>();
-                if (!target) codec_detail::fault("object \"#" + id + "\" has no " + T::staticType().name);
+            if (!namesType) {
+                // "#id" or an object path: the first component of the field's type there. An
+                // unknown last part of "#id/Type" is a fault of the type when "#id" exists.
+                SceneObject* o = nullptr;
+                try {
+                    o = &ctx.resolveObject(whole);
+                } catch (const FieldFault&) {
+                    if (type.empty()) throw;
+                    ctx.resolveObject(id);
+                    codec_detail::fault("object \"#" + id + "\" has no " + type);
+                }
+                target = o->get<T>();
+                if (!target) codec_detail::fault("object \"#" + whole + "\" has no " + T::staticType().name);
             } else {
+                SceneObject& o = ctx.resolveObject(id);
                 Component* c = codec_detail::findComponent(o, type);
                 if (!c) codec_detail::fault("object \"#" + id + "\" has no " + type);
                 target = dynamic_cast<T*>(c);
-                if (!target) codec_detail::fault("\"#" + id + "/" + type + "\" is not a " + T::staticType().name);
+                if (!target) codec_detail::fault("\"#" + whole + "\" is not a " + T::staticType().name);
             }
             r = Ref<T>(target);
         }

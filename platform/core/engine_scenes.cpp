@@ -1,0 +1,159 @@
+// The scene half of the engine: the editing call, named operations, loading and replacing
+// scenes, and quitting.
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+#include "platform/core/build_context.h"
+#include "platform/core/scene_builder.h"
+
+namespace platform::core {
+
+// ---- editing and operations -----------------------------------------------------------------
+
+namespace {
+class EditContext : public BuildContext {
+public:
+    EditContext(Scene& scene, AssetDatabase& assets) : m_scene(scene), m_assets(assets) {}
+    // An edit names objects by their path in the scene, as the state dump writes them.
+    SceneObject& resolveObject(std::string_view id) override {
+        for (const auto& o : m_scene.objects())
+            if (!o->destroyRequested() && (o->path() == id || o->name() == id)) return *o;
+        throw FieldFault("no object \"" + std::string(id) + "\" in the scene");
+    }
+    AssetDatabase& assets() override { return m_assets; }
+
+private:
+    Scene& m_scene;
+    AssetDatabase& m_assets;
+};
+} // namespace
+
+void Engine::editField(Component& component, const std::string& field, const nlohmann::json& value) {
+    const FieldInfo* f = component.type().findField(field);
+    if (!f) throw LoadError(component.typeName() + " has no field \"" + field + "\"");
+    EditContext ctx(*m_scene, m_assets);
+    try {
+        f->fromJson(component, value, ctx);
+    } catch (const FieldFault& e) {
+        throw LoadError(component.typeName() + "." + field + e.subpath() + ": " + e.what());
+    }
+    guarded(&component, "onEdited", [&component] { component.onEdited(); });
+}
+
+bool Engine::callOperation(Component& target, std::string_view operation, const OpArg& arg) {
+    const OperationInfo* op = target.type().findOperation(operation);
+    if (!op) return false;
+    guarded(&target, op->name, [&] { op->call(target, arg); });
+    return true;
+}
+
+// ---- scenes ---------------------------------------------------------------------------------
+
+int Engine::sceneIndex(const std::string& name) const {
+    auto it = std::find(m_project.scenes.begin(), m_project.scenes.end(), name);
+    return it == m_project.scenes.end() ? -1 : static_cast<int>(it - m_project.scenes.begin());
+}
+
+std::unique_ptr<Scene> Engine::buildScene(const std::string& nameOrFile) {
+    SceneDesc desc = m_assets.source().loadScene(nameOrFile);
+    auto next = std::make_unique<Scene>(*this, desc.name, sceneIndex(desc.name), desc.file);
+    SceneBuilder builder(*next, m_assets);
+    try {
+        builder.buildScene(desc);
+    } catch (...) {
+        next->discardWithoutHooks();
+        throw;
+    }
+    return next;
+}
+
+void Engine::loadScene(const std::string& nameOrFile) {
+    CurrentScope current(this);
+    replaceScene(buildScene(nameOrFile));
+}
+
+void Engine::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(m_project.scenes.size()))
+        throw LoadError("no scene with index " + std::to_string(buildIndex) + " (the scene list holds " +
+                        std::to_string(m_project.scenes.size()) + ")");
+    loadScene(m_project.scenes[static_cast<size_t>(buildIndex)]);
+}
+
+Scene& Engine::loadEmptyScene(std::string name) {
+    CurrentScope current(this);
+    replaceScene(std::make_unique<Scene>(*this, std::move(name), -1, ""));
+    return *m_scene;
+}
+
+void Engine::requestSceneLoad(std::string nameOrFile) {
+    m_pendingSceneName = std::move(nameOrFile);
+    m_pendingSceneIndex.reset();
+}
+
+void Engine::requestSceneLoad(int buildIndex) {
+    m_pendingSceneIndex = buildIndex;
+    m_pendingSceneName.reset();
+}
+
+void Engine::applyPendingSceneLoad() {
+    if (!m_pendingSceneName && !m_pendingSceneIndex) return;
+    auto name = std::exchange(m_pendingSceneName, std::nullopt);
+    auto index = std::exchange(m_pendingSceneIndex, std::nullopt);
+    try {
+        if (name) loadScene(*name);
+        else loadScene(*index);
+    } catch (const std::exception& e) {
+        m_log.warning(std::string("scene load failed; staying in \"") + m_scene->name() + "\": " + e.what());
+    }
+}
+
+void Engine::teardown(Scene& scene, bool includePersistent) {
+    std::vector<Component*> order;
+    for (Component* c : scene.m_components)
+        if (includePersistent || !c->m_object->m_persistent) order.push_back(c);
+    for (auto& o : scene.m_objects) {
+        if (!includePersistent && o->m_persistent) continue;
+        o->m_destroyRequested = true;
+        o->markDead();
+        for (auto& c : o->m_components) {
+            c->m_destroyRequested = true;
+            c->markDead();
+        }
+    }
+    for (Component* c : order)
+        if (c->m_enableSeen) disable(*c);
+    for (Component* c : order) runDestroyHooks(*c);
+}
+
+void Engine::replaceScene(std::unique_ptr<Scene> next) {
+    m_pendingObjects.clear();
+    m_pendingComponents.clear();
+    teardown(*m_scene, false);
+    std::vector<SceneObject*> survivors;
+    for (auto& o : m_scene->m_objects)
+        if (o->m_persistent && !o->m_destroyRequested && !o->m_transform.parent()) survivors.push_back(o.get());
+    for (SceneObject* o : survivors) m_scene->moveObjectTo(*o, *next);
+    std::unique_ptr<Scene> old = std::move(m_scene);
+    m_scene = std::move(next);
+    old.reset();
+    for (auto& [type, service] : m_services) service->onSceneLoaded(*m_scene);
+    // Survivors were created long ago; activation only reaches the new scene's components.
+    activateNew(0);
+}
+
+void Engine::quit() {
+    if (m_quit) return;
+    CurrentScope current(this);
+    for (size_t i = 0; i < m_scene->m_components.size(); ++i) {
+        Component* c = m_scene->m_components[i];
+        if (c->m_created && !c->m_destroyRequested) guarded(c, "onQuit", [c] { c->onQuit(); });
+    }
+    for (auto& [type, service] : m_services) service->onQuit();
+    flushDestroyed();
+    teardown(*m_scene, true);
+    m_quit = true;
+    m_scene = std::make_unique<Scene>(*this, "Quit", -1, "");
+}
+
+} // namespace platform::core
