@@ -32,6 +32,7 @@ int runMain(int argc, char** argv) {
     Options& o = parsed.options;
     if (!o.headless) {
         std::printf("scentstack: no window runner yet; playing headless from the start-up scene\n");
+        std::fflush(stdout); // before the log lines on standard error
         o.headless = true;
     }
 

@@ -211,6 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"#other/HookProbe\" names a component; this field holds an object"},
         FaultCase{"probe", "#holder", "probe", "object \"#holder\" has no HookProbe"},
         FaultCase{"probe", "#holder/CoreFieldKinds", "probe", "\"#holder/CoreFieldKinds\" is not a HookProbe"},
+        FaultCase{"probe", "#other/NoSuchType", "probe", "object \"#other\" has no NoSuchType"},
         FaultCase{"counts", 5, "counts", "expected a list, got an integer"},
         FaultCase{"counts", {1, "two"}, "counts[1]", "expected an integer, got a string"},
         FaultCase{"targets", {"#other", 3}, "targets[1]", "expected a reference"},
