@@ -43,6 +43,7 @@ void Engine::throwMissingService(const char* name) {
 void Engine::runFrame(float seconds) {
     CurrentScope current(this);
     m_time.beginFrame(seconds);
+    m_inFrame = true;
     runStage(FrameStage::Input);   // 1. pointer, touch and key events; UI presses and releases
     runStarts();                   // 2. onStart of behaviours that have not started
     runStage(FrameStage::Physics); // 3. gravity, colliders follow, trigger contacts delivered
@@ -52,6 +53,7 @@ void Engine::runFrame(float seconds) {
     m_delayed.runDue();            //    ... and delayed calls whose time has come
     runStage(FrameStage::Render);  // 7. rendering and end-of-camera notifications
     flushDestroyed();              // 8. deferred destruction, then a requested scene load
+    m_inFrame = false;
     applyPendingSceneLoad();
 }
 

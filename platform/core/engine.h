@@ -54,7 +54,8 @@ public:
     Scene& scene() { return *m_scene; }
 
     // Replaces the scene now: builds the new one first (throws LoadError and keeps the old one if
-    // its file is bad), tears the old one down, then runs the new one's creation hooks.
+    // its file is bad), tears the old one down, then runs the new one's creation hooks. Asked for
+    // during a frame, it waits for the frame's end (as requestSceneLoad) with a warning.
     void loadScene(const std::string& nameOrFile);
     void loadScene(int buildIndex);
     // Replaces the scene now with an empty one (tests build their objects in code).
@@ -178,6 +179,7 @@ private:
     Engine* m_previousCurrent = nullptr;
     bool m_quit = false;
     bool m_quitRequested = false;
+    bool m_inFrame = false;
 };
 
 } // namespace platform::core

@@ -160,6 +160,17 @@ void Engine::flushDestroyed() {
             visit(visit, *root);
         }
     }
+    // An object made under a dying parent during the hooks above goes with its parent.
+    bool orphans = false;
+    for (auto& o : m_scene->m_objects)
+        if (!o->m_destroyRequested && o->m_transform.parent() && o->m_transform.parent()->object().m_destroyRequested) {
+            destroy(*o);
+            orphans = true;
+        }
+    if (orphans) {
+        flushDestroyed();
+        return;
+    }
     for (auto& o : m_scene->m_objects) {
         if (!o->m_destroyRequested) continue;
         if (Transform* p = o->m_transform.parent(); p && !p->object().m_destroyRequested) o->m_transform.detachFromParent();

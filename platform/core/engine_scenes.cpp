@@ -69,6 +69,12 @@ std::unique_ptr<Scene> Engine::buildScene(const std::string& nameOrFile) {
 }
 
 void Engine::loadScene(const std::string& nameOrFile) {
+    if (m_inFrame) {
+        // The frame is still walking this scene's components; replace it at the frame's end.
+        m_log.warning("scene \"" + nameOrFile + "\" asked for during a frame; it loads at the end of the frame");
+        requestSceneLoad(nameOrFile);
+        return;
+    }
     CurrentScope current(this);
     replaceScene(buildScene(nameOrFile));
 }

@@ -198,3 +198,34 @@ TEST_F(CoreTest, AnObjectDestroyedInTheFrameItWasMadeNeverStartsOrUpdates) {
 
 } // namespace
 } // namespace core_test
+
+namespace core_test {
+namespace {
+
+TEST_F(CoreTest, AnObjectMadeUnderADyingParentDuringItsHooksGoesWithIt) {
+    HookProbe& dying = probeObject("Dying");
+    SceneObject& parent = dying.object();
+    dying.on(Hook::Destroy, [&](HookProbe&) { probeObject("Late", &parent); });
+    frames(1);
+    engine.destroy(parent);
+    frames(1);
+    EXPECT_FALSE(scene().findIncludingInactive("Late").valid()) << "a child outlived its freed parent";
+    for (const auto& o : scene().objects()) EXPECT_EQ(o->transform().parent(), nullptr) << o->path();
+    EXPECT_EQ(hooks.count("Late.onDestroy"), 1);
+}
+
+TEST_F(CoreTest, ALoadAskedForInsideAnUpdateWaitsForTheEndOfTheFrame) {
+    source->addScene(scentstack_test::makeScene("Next", {scentstack_test::objectDesc("fresh", "Fresh")}));
+    HookProbe& asker = probeObject("Asker");
+    HookProbe& later = probeObject("Later");
+    asker.on(Hook::Update, [&](HookProbe&) { engine.loadScene("Next"); });
+    frames(1);
+    // The second probe still updated in the frame that asked, from the old scene.
+    EXPECT_EQ(hooks.count("Later.onUpdate"), 1);
+    (void)later;
+    EXPECT_TRUE(scene().find("Fresh").valid());
+    EXPECT_EQ(warningsContaining("asked for during a frame"), 1);
+}
+
+} // namespace
+} // namespace core_test
