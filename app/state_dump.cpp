@@ -9,10 +9,13 @@ using platform::core::Engine;
 
 namespace {
 
-nlohmann::json vec(const glm::vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+using Ordered = nlohmann::ordered_json;
 
-nlohmann::json dumpObject(const platform::core::SceneObject& o) {
-    nlohmann::json j;
+Ordered vec(const glm::vec3& v) { return Ordered::array({v.x, v.y, v.z}); }
+
+// Objects and fields keep the order of the scene and of each class's description.
+Ordered dumpObject(const platform::core::SceneObject& o) {
+    Ordered j;
     j["path"] = o.path();
     j["name"] = o.name();
     j["tag"] = o.tag();
@@ -22,13 +25,13 @@ nlohmann::json dumpObject(const platform::core::SceneObject& o) {
     j["position"] = vec(t.position());
     j["rotation"] = vec(t.eulerAngles());
     j["scale"] = vec(t.lossyScale());
-    nlohmann::json comps = nlohmann::json::array();
+    Ordered comps = Ordered::array();
     for (const auto& c : o.components()) {
-        nlohmann::json cj;
+        Ordered cj;
         cj["type"] = c->typeName();
         cj["enabled"] = c->enabled();
-        nlohmann::json fields = nlohmann::json::object();
-        for (const auto& f : c->type().fields) fields[f.name] = f.toJson(*c);
+        Ordered fields = Ordered::object();
+        for (const auto& f : c->type().fields) fields[f.name] = Ordered(f.toJson(*c));
         cj["fields"] = fields;
         comps.push_back(cj);
     }
@@ -38,17 +41,19 @@ nlohmann::json dumpObject(const platform::core::SceneObject& o) {
 
 } // namespace
 
-nlohmann::json dumpState(Engine& engine) {
-    nlohmann::json d;
+nlohmann::ordered_json dumpState(Engine& engine) {
+    Ordered d;
     d["frame"] = engine.time().frameCount();
     d["time"] = engine.time().now();
     d["scene"] = {{"name", engine.scene().name()}, {"index", engine.scene().buildIndex()}, {"file", engine.scene().file()}};
-    nlohmann::json objects = nlohmann::json::array();
+    Ordered objects = Ordered::array();
     for (const auto& o : engine.scene().objects())
         if (!o->destroyRequested()) objects.push_back(dumpObject(*o));
     d["objects"] = objects;
-    for (const auto& [type, service] : engine.services()) service->dumpState(d);
-    nlohmann::json log = nlohmann::json::array();
+    nlohmann::json services = nlohmann::json::object();
+    for (const auto& [type, service] : engine.services()) service->dumpState(services);
+    for (const auto& [key, value] : services.items()) d[key] = Ordered(value);
+    Ordered log = Ordered::array();
     for (const auto& line : engine.log().lines())
         log.push_back({{"level", platform::core::logLevelName(line.level)}, {"text", line.text}});
     d["log"] = log;

@@ -9,6 +9,6 @@
 
 namespace app {
 
-nlohmann::json dumpState(platform::core::Engine& engine);
+nlohmann::ordered_json dumpState(platform::core::Engine& engine);
 
 } // namespace app
