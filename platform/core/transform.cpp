@@ -10,8 +10,11 @@
 namespace platform::core {
 
 void Transform::markDirty() {
-    if (m_dirty) return; // descendants are dirty already: a dirty node never has clean children
+    // Descendants are dirty already: a dirty node never has clean children. Its version moved on
+    // when it last turned dirty, which was after anyone last read its pose.
+    if (m_dirty) return;
     m_dirty = true;
+    ++m_poseVersion;
     for (Transform* c : m_children) c->markDirty();
 }
 

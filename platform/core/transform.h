@@ -2,6 +2,7 @@
 // the world pose computed through the parent chain and cached until something above changes.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     void setEulerAngles(const glm::vec3& degrees);
 
     const glm::mat4& localToWorld() const;
+    // Changes whenever the world pose may have changed (this node's or an ancestor's local pose,
+    // or its parent); equal values mean an unchanged world pose. Lets systems skip resting objects.
+    uint64_t poseVersion() const { return m_poseVersion; }
     glm::mat4 worldToLocal() const;
     glm::vec3 transformPoint(const glm::vec3& local) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
@@ -81,6 +85,7 @@ private:
     mutable glm::mat4 m_world{1.0f};
     mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool m_dirty = true;
+    uint64_t m_poseVersion = 0;
 };
 
 } // namespace platform::core

@@ -36,14 +36,14 @@ void CollisionBody::attach(Collider& c) {
 
 bool CollisionBody::sync() {
     const core::Transform& t = collider->transform();
-    const glm::mat4& matrix = t.localToWorld();
     const glm::vec4 params = collider->shapeParams();
-    if (!placed && matrix == seenMatrix && params == seenParams && collider->center == seenCenter &&
+    if (!placed && t.poseVersion() == seenPoseVersion && params == seenParams && collider->center == seenCenter &&
         collider->isTrigger == trigger) {
         moved = std::exchange(mustTest, false);
         return moved;
     }
-    seenMatrix = matrix;
+    const glm::mat4& matrix = t.localToWorld();
+    seenPoseVersion = t.poseVersion();
     seenParams = params;
     seenCenter = collider->center;
     trigger = collider->isTrigger;

@@ -46,7 +46,7 @@ ATTRIBUTE_ALIGNED16(struct) CollisionBody {
     bool trigger = false;
     bool warned = false;     // a field problem has been logged
     // What the last sync saw, to tell when something changed.
-    glm::mat4 seenMatrix{0.0f};
+    uint64_t seenPoseVersion = 0;
     glm::vec4 seenParams{0.0f};
     glm::vec3 seenCenter{0.0f};
 

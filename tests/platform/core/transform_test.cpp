@@ -161,3 +161,42 @@ TEST_F(TransformTest, LocalEulerAnglesReadBackInTheHalfOpenRange) {
 
 } // namespace
 } // namespace core_test
+
+namespace core_test {
+namespace {
+
+TEST_F(CoreTest, ThePoseVersionMovesWithEveryChangeAboveAndNotWithReads) {
+    SceneObject& parent = scene().createObject("Parent");
+    SceneObject& child = scene().createObject("Child", &parent);
+    Transform& t = child.transform();
+    t.position(); // a reader takes the pose
+    const uint64_t seen = t.poseVersion();
+    t.position();
+    t.rotation();
+    EXPECT_EQ(t.poseVersion(), seen) << "reading moved the version";
+
+    struct Change {
+        const char* label;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"own position", [&] { t.setLocalPosition({1, 0, 0}); }},
+        {"own rotation", [&] { t.setLocalEulerAngles({0, 30, 0}); }},
+        {"own scale", [&] { t.setLocalScale({2, 2, 2}); }},
+        {"parent moved", [&] { parent.transform().setPosition({0, 0, 5}); }},
+        {"parent moved twice before a read", [&] {
+             parent.transform().setPosition({0, 0, 6});
+             parent.transform().setPosition({0, 0, 7});
+         }},
+        {"re-parented", [&] { t.setParent(nullptr, false); }},
+    };
+    for (const auto& c : changes) {
+        const uint64_t before = t.poseVersion();
+        c.apply();
+        EXPECT_NE(t.poseVersion(), before) << c.label;
+        t.position(); // the reader catches up
+    }
+}
+
+} // namespace
+} // namespace core_test
