@@ -4,9 +4,12 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/type_builder.h"
 #include "platform/scene/mesh_renderer.h"
 
 SCENTSTACK_REGISTER(BandScript, platform::core::Behaviour, "BandScript")
+
+void BandScript::describe(platform::core::TypeBuilder<BandScript>& t) { SCENTSTACK_FIELDS(t, gameMng); }
 
 void BandScript::onUpdate() {
     auto* renderer = object().get<platform::scene::MeshRenderer>();

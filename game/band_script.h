@@ -3,7 +3,6 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
-#include "platform/core/type_builder.h"
 
 class GameManager;
 
@@ -21,7 +20,7 @@ public:
     // on v, without wrapping.
     void onUpdate() override;
 
-    static void describe(platform::core::TypeBuilder<BandScript>& t) { t.field("gameMng", &BandScript::gameMng); }
+    static void describe(platform::core::TypeBuilder<BandScript>& t);
 
 private:
     bool m_reportedNoRenderer = false;

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/type_builder.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/physics_world.h"
 #include "platform/tween/tween_system.h"
@@ -14,32 +15,11 @@
 SCENTSTACK_REGISTER(GameManager, platform::core::Behaviour, "GameManager")
 
 void GameManager::describe(platform::core::TypeBuilder<GameManager>& t) {
-    t.field("OrtoCam", &GameManager::OrtoCam)
-        .field("gameCamera", &GameManager::gameCamera)
-        .field("game_Started", &GameManager::game_Started)
-        .field("game_Finished", &GameManager::game_Finished)
-        .field("Player", &GameManager::Player)
-        .field("PlayerSpeed", &GameManager::PlayerSpeed)
-        .field("inGamePanel", &GameManager::inGamePanel)
-        .field("camShake", &GameManager::camShake)
-        .field("perfume_level2", &GameManager::perfume_level2)
-        .field("perfume_level3", &GameManager::perfume_level3)
-        .field("perfume_level1", &GameManager::perfume_level1)
-        .field("levelList", &GameManager::levelList)
-        .field("currentLevelObject", &GameManager::currentLevelObject)
-        .field("station_1", &GameManager::station_1)
-        .field("station_2", &GameManager::station_2)
-        .field("first_perfume", &GameManager::first_perfume)
-        .field("good_woman", &GameManager::good_woman)
-        .field("Sprey_Perfume", &GameManager::Sprey_Perfume)
-        .field("multiplier_list", &GameManager::multiplier_list)
-        .field("hands_completed", &GameManager::hands_completed)
-        .field("endGameMultiplier", &GameManager::endGameMultiplier)
-        .field("is_level_up", &GameManager::is_level_up)
-        .field("drag_stopper", &GameManager::drag_stopper)
-        .field("deposited_perfume", &GameManager::deposited_perfume)
-        .op("TouchDown", &GameManager::TouchDown)
-        .op("TouchUp", &GameManager::TouchUp);
+    SCENTSTACK_FIELDS(t, OrtoCam, gameCamera, game_Started, game_Finished, Player, PlayerSpeed, inGamePanel, camShake,
+                      perfume_level2, perfume_level3, perfume_level1, levelList, currentLevelObject, station_1,
+                      station_2, first_perfume, good_woman, Sprey_Perfume, multiplier_list, hands_completed,
+                      endGameMultiplier, is_level_up, drag_stopper, deposited_perfume);
+    t.op("TouchDown", &GameManager::TouchDown).op("TouchUp", &GameManager::TouchUp);
 }
 
 void GameManager::onStart() {

@@ -12,7 +12,6 @@
 #include "platform/core/assets_types.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
-#include "platform/core/type_builder.h"
 #include "platform/scene/camera.h"
 
 class CameraShake;

@@ -6,6 +6,11 @@
 
 namespace platform::core {
 
+// Declared here so that a class's header names its describe() without pulling in the builder
+// (and the JSON library behind it); the body lives in the class's source file.
+template <class C>
+class TypeBuilder;
+
 class Reflected : public Live {
 public:
     virtual const TypeInfo& type() const = 0;

@@ -17,6 +17,8 @@ namespace platform::core {
 template <class C>
 class TypeBuilder {
 public:
+    using Class = C;
+
     explicit TypeBuilder(TypeInfo& info) : m_info(info) {}
 
     // A field held by `member`; `name` must be a string literal (handles keep a pointer to it).
@@ -105,3 +107,18 @@ bool registerType(const TypeInfo& type);
     [[maybe_unused]] const bool SCENTSTACK_CONCAT(scentstackRegistered, __LINE__) =              \
         ::platform::core::registerType(Class::staticType());                                     \
     }
+
+// Registers each named member as a field under its own name, as the data files spell it:
+// `SCENTSTACK_FIELDS(t, gameMng, PlayerSpeed, stack_list);` in a class's describe().
+#define SCENTSTACK_FIELD_ONE(t, member) (t).field(#member, &std::remove_reference_t<decltype(t)>::Class::member);
+#define SCENTSTACK_PARENS ()
+#define SCENTSTACK_EXPAND(...) SCENTSTACK_EXPAND4(SCENTSTACK_EXPAND4(SCENTSTACK_EXPAND4(SCENTSTACK_EXPAND4(__VA_ARGS__))))
+#define SCENTSTACK_EXPAND4(...) SCENTSTACK_EXPAND3(SCENTSTACK_EXPAND3(SCENTSTACK_EXPAND3(SCENTSTACK_EXPAND3(__VA_ARGS__))))
+#define SCENTSTACK_EXPAND3(...) SCENTSTACK_EXPAND2(SCENTSTACK_EXPAND2(SCENTSTACK_EXPAND2(SCENTSTACK_EXPAND2(__VA_ARGS__))))
+#define SCENTSTACK_EXPAND2(...) SCENTSTACK_EXPAND1(SCENTSTACK_EXPAND1(SCENTSTACK_EXPAND1(SCENTSTACK_EXPAND1(__VA_ARGS__))))
+#define SCENTSTACK_EXPAND1(...) __VA_ARGS__
+#define SCENTSTACK_FOR_EACH_FIELD(t, ...) __VA_OPT__(SCENTSTACK_EXPAND(SCENTSTACK_FIELD_STEP(t, __VA_ARGS__)))
+#define SCENTSTACK_FIELD_STEP(t, member, ...) \
+    SCENTSTACK_FIELD_ONE(t, member) __VA_OPT__(SCENTSTACK_FIELD_AGAIN SCENTSTACK_PARENS(t, __VA_ARGS__))
+#define SCENTSTACK_FIELD_AGAIN() SCENTSTACK_FIELD_STEP
+#define SCENTSTACK_FIELDS(t, ...) SCENTSTACK_FOR_EACH_FIELD(t, __VA_ARGS__)
