@@ -139,13 +139,13 @@ struct platform::core::FieldCodec<Reusable::Actions::ActionList<Args...>> {
     static nlohmann::json toJson(const List& list) {
         nlohmann::json owners = nlohmann::json::array();
         list.forEachOwner([&](const Component* c) {
-            owners.push_back(c ? codec_detail::refJson(&c->object(), c) : nlohmann::json());
+            owners.push_back(c ? referenceJson(c->object(), c) : nlohmann::json());
         });
         return owners;
     }
     static void fromJson(List&, const nlohmann::json& j, BuildContext&) {
         if (j.is_null() || (j.is_array() && j.empty())) return;
-        codec_detail::fault("handlers are added by their listeners at run time; a data file may only give [] here");
+        throw FieldFault("handlers are added by their listeners at run time; a data file may only give [] here");
     }
     static void remap(List&, const RefRemap&) {}
     static void label(List& list, const Component* holder, const char* field) { list.label(holder, field); }

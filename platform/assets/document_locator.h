@@ -13,10 +13,7 @@ namespace platform::assets {
 class DocumentLocator : public core::SourceLocator {
 public:
     explicit DocumentLocator(std::shared_ptr<const JsonDocument> document) : m_document(std::move(document)) {}
-    std::string describe(const std::string& jsonPath, const std::string& fault) const override;
-
-    // Reads a path written as JsonPath::str() does ("objects[3].components[1].fields.gameMng").
-    static JsonPath parsePath(const std::string& text);
+    core::LoadError at(const JsonPath& path, std::string fault) const override;
 
 private:
     std::shared_ptr<const JsonDocument> m_document;

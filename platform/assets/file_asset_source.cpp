@@ -1,11 +1,14 @@
 #include "platform/assets/file_asset_source.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/assets/document_locator.h"
 #include "platform/assets/json_cursor.h"
 #include "platform/assets/object_reader.h"
 #include "platform/core/field_codec.h"
+#include "platform/core/type_info.h"
 
 namespace platform::assets {
 
@@ -13,15 +16,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Loads a document and runs `read` on it, turning every DataError into the core's LoadError.
+// Loads a document and runs `read` on it; faults leave as DataError, which is the core's
+// LoadError with the file, path and place kept apart.
 template <class F>
 auto withDocument(const fs::path& file, F&& read) {
-    try {
-        auto doc = std::make_shared<const JsonDocument>(JsonDocument::load(file));
-        return read(doc);
-    } catch (const DataError& e) {
-        throw core::LoadError(e.what());
-    }
+    auto doc = std::make_shared<const JsonDocument>(JsonDocument::load(file));
+    return read(doc);
 }
 
 bool safeName(const std::string& name) {
@@ -29,6 +29,19 @@ bool safeName(const std::string& name) {
     for (char c : name)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '/')) return false;
     return name.find("//") == std::string::npos;
+}
+
+// One name of the creation order: "*" once, and otherwise a component type named at most once, so
+// that every name sorts to exactly one place.
+std::string readCreationEntry(const JsonCursor& entry, const std::vector<std::string>& earlier) {
+    std::string name = entry.asString();
+    if (std::find(earlier.begin(), earlier.end(), name) != earlier.end())
+        entry.fail("\"" + name + "\" appears more than once");
+    if (name == "*") return name;
+    const core::TypeInfo* type = core::TypeRegistry::instance().find(name);
+    if (!type) entry.fail("unknown component type \"" + name + "\"");
+    if (type->category != core::TypeCategory::Component) entry.fail("\"" + name + "\" is not a component type");
+    return name;
 }
 
 } // namespace
@@ -45,8 +58,11 @@ core::ProjectSettings FileAssetSource::loadProject() {
     withDocument(m_root / "project.json", [&](const std::shared_ptr<const JsonDocument>& doc) {
         JsonCursor r(*doc);
         r.rejectUnknownKeys({"creationOrder", "targetFrameRate"});
-        if (auto o = r.find("creationOrder")) o->forEachElement([&](size_t, const JsonCursor& e) { p.creationOrder.push_back(e.asString()); });
-        if (auto f = r.find("targetFrameRate")) p.targetFrameRate = f->asInt();
+        if (auto o = r.find("creationOrder")) o->forEachElement([&](size_t, const JsonCursor& e) { p.creationOrder.push_back(readCreationEntry(e, p.creationOrder)); });
+        if (auto f = r.find("targetFrameRate")) {
+            p.targetFrameRate = f->asInt();
+            if (p.targetFrameRate <= 0) f->fail("the target frame rate must be at least 1, found " + std::to_string(p.targetFrameRate));
+        }
         return 0;
     });
     withDocument(m_root / "scenes" / "index.json", [&](const std::shared_ptr<const JsonDocument>& doc) {
@@ -117,9 +133,9 @@ core::Material FileAssetSource::loadMaterial(const std::string& name) {
         m.name = name;
         if (auto c = r.find("color")) {
             try {
-                m.baseColor = core::codec_detail::color(c->json());
+                m.baseColor = core::colorFromJson(c->json());
             } catch (const core::FieldFault& f) {
-                c->fail(f.what());
+                doc->fail(c->path().joined(f.subpath()), f.what());
             }
         }
         if (auto t = r.find("texture")) m.texture = t->asString();

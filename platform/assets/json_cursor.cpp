@@ -5,26 +5,9 @@
 #include <limits>
 #include <utility>
 
+#include "platform/core/json_kind.h"
+
 namespace platform::assets {
-
-namespace {
-
-// How a message names the type of a value that was found.
-std::string_view kindOf(const nlohmann::json& value) {
-    switch (value.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a boolean";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float: return "a number";
-    default: return "a value of no JSON type";
-    }
-}
-
-} // namespace
 
 JsonCursor::JsonCursor(const JsonDocument& document)
     : JsonCursor(&document, JsonPath(), &document.m_root, &document.m_rootNode) {}
@@ -37,15 +20,15 @@ JsonCursor JsonCursor::member(const std::string& key, const nlohmann::json& valu
 }
 
 void JsonCursor::fail(std::string fault) const {
-    throw DataError(m_document->fileName(), m_path.str(), m_node->at, std::move(fault));
+    throw DataError(m_document->fileName(), m_path, m_node->at, std::move(fault));
 }
 
 void JsonCursor::failAtKey(std::string fault) const {
-    throw DataError(m_document->fileName(), m_path.str(), m_node->keyAt, std::move(fault));
+    throw DataError(m_document->fileName(), m_path, m_node->keyAt, std::move(fault));
 }
 
 void JsonCursor::failType(std::string_view expected) const {
-    fail("expected " + std::string(expected) + ", found " + std::string(kindOf(*m_value)));
+    fail(core::expectedFound(expected, *m_value));
 }
 
 void JsonCursor::requireObject() const {
@@ -93,7 +76,7 @@ std::string JsonCursor::asString() const {
 
 int JsonCursor::asInt() const {
     if (!isNumber()) failType("an integer");
-    if (m_value->is_number_float()) fail("expected an integer, found " + m_value->dump());
+    if (m_value->is_number_float()) fail(core::expectedFoundText("an integer", m_value->dump()));
     constexpr auto lowest = std::numeric_limits<int>::min();
     constexpr auto highest = std::numeric_limits<int>::max();
     const bool inRange = m_value->is_number_unsigned()
@@ -123,8 +106,7 @@ glm::vec<N, float> JsonCursor::asVector() const {
     const std::string expected = "an array of " + std::to_string(N) + " numbers";
     if (!isArray()) failType(expected);
     if (m_value->size() != static_cast<std::size_t>(N))
-        fail("expected " + expected + ", found " + std::to_string(m_value->size()) +
-             (m_value->size() == 1 ? " element" : " elements"));
+        fail(core::expectedFoundText(expected, std::to_string(m_value->size()) + (m_value->size() == 1 ? " element" : " elements")));
     glm::vec<N, float> result(0.0f);
     for (int i = 0; i < N; ++i) result[i] = at(static_cast<std::size_t>(i)).asFloat();
     return result;

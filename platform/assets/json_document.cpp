@@ -63,12 +63,12 @@ public:
 
     // After a refused parse: the DataError that says why.
     DataError failure(const std::string& fileName) const {
-        if (m_fault) return DataError(fileName, m_fault->path.str(), m_fault->at, m_fault->message);
+        if (m_fault) return DataError(fileName, m_fault->path, m_fault->at, m_fault->message);
         if (std::optional<SyntaxFault> syntax = findSyntaxFault(m_text))
-            return DataError(fileName, "", locationOf(m_text, syntax->offset), syntax->message);
+            return DataError(fileName, {}, locationOf(m_text, syntax->offset), syntax->message);
         // The two readers of JSON disagree; say what the parser said rather than nothing.
         const std::size_t offset = m_parserPosition > 0 ? m_parserPosition - 1 : 0;
-        return DataError(fileName, "", locationOf(m_text, offset), "invalid JSON (" + m_parserMessage + ")");
+        return DataError(fileName, {}, locationOf(m_text, offset), "invalid JSON (" + m_parserMessage + ")");
     }
 
     JsonDocument finish(std::string fileName) {
@@ -177,8 +177,8 @@ JsonDocument JsonDocument::parse(std::string text, std::string fileName) {
 
 JsonDocument JsonDocument::load(const std::filesystem::path& file) {
     storage::ReadResult read = storage::readFileText(file);
-    if (read.missing) throw DataError(file.string(), "", {}, "file not found");
-    if (!read.error.empty()) throw DataError(file.string(), "", {}, "cannot read the file: " + read.error);
+    if (read.missing) throw DataError(file.string(), {}, {}, "file not found");
+    if (!read.error.empty()) throw DataError(file.string(), {}, {}, "cannot read the file: " + read.error);
     return parse(std::move(read.contents), file.string());
 }
 
@@ -219,11 +219,11 @@ Location JsonDocument::locateKey(const JsonPath& path) const {
 }
 
 void JsonDocument::fail(const JsonPath& path, std::string fault) const {
-    throw DataError(m_fileName, path.str(), locate(path), std::move(fault));
+    throw DataError(m_fileName, path, locate(path), std::move(fault));
 }
 
 void JsonDocument::failAtKey(const JsonPath& path, std::string fault) const {
-    throw DataError(m_fileName, path.str(), locateKey(path), std::move(fault));
+    throw DataError(m_fileName, path, locateKey(path), std::move(fault));
 }
 
 } // namespace platform::assets

@@ -13,7 +13,7 @@ core::ComponentDesc readComponent(const JsonCursor& c) {
         if (!f->isObject()) f->fail("expected an object of field values");
         d.fields = f->json();
     }
-    d.path = c.path().str();
+    d.path = c.path();
     return d;
 }
 
@@ -24,7 +24,7 @@ core::OverrideDesc readOverride(const JsonCursor& o) {
     d.component = o["component"].asString();
     d.field = o["field"].asString();
     d.value = o["value"].json();
-    d.path = o.path().str();
+    d.path = o.path();
     return d;
 }
 
@@ -40,7 +40,7 @@ std::string templateName(const JsonCursor& t) {
 core::ObjectDesc readObject(const JsonCursor& r) {
     if (!r.isObject()) r.fail("expected an object record");
     core::ObjectDesc d;
-    d.path = r.path().str();
+    d.path = r.path();
     if (auto t = r.find("template")) {
         r.rejectUnknownKeys({"template", "id", "name", "tag", "active", "position", "rotation", "scale", "overrides", "children"});
         d.templateName = templateName(*t);

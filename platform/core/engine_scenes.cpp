@@ -36,7 +36,7 @@ void Engine::editField(Component& component, const std::string& field, const nlo
     try {
         f->fromJson(component, value, ctx);
     } catch (const FieldFault& e) {
-        throw LoadError(component.typeName() + "." + field + e.subpath() + ": " + e.what());
+        throw LoadError(JsonPath().child(component.typeName()).child(field).joined(e.subpath()).str() + ": " + e.what());
     }
     guarded(&component, "onEdited", [&component] { component.onEdited(); });
 }

@@ -16,9 +16,11 @@
 #include "platform/core/build_context.h"
 #include "platform/core/color.h"
 #include "platform/core/enum_names.h"
+#include "platform/core/json_kind.h"
 #include "platform/core/ref.h"
 #include "platform/core/ref_remap.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/type_info.h"
 
 namespace platform::core {
 
@@ -31,17 +33,29 @@ struct EulerAngles {
 template <class T, class = void>
 struct FieldCodec; // no codec: the type cannot be a reflected field
 
+// What field decoders outside the core (UI bindings, animator parameters, materials, events)
+// share with the core's own. Every fault is a FieldFault in the one vocabulary of json_kind.h.
+
+// A colour written as [r, g, b], [r, g, b, a], "#RRGGBB" or "#RRGGBBAA".
+Color colorFromJson(const nlohmann::json& j);
+// How the state dump writes a handle: the object's path, and ":Type" for a component.
+nlohmann::json referenceJson(const SceneObject& object, const Component* component);
+
 namespace codec_detail {
-[[noreturn]] void fault(const std::string& text);
-const char* jsonKind(const nlohmann::json& j);
 float number(const nlohmann::json& j);
 template <int N>
 glm::vec<N, float> vec(const nlohmann::json& j) {
-    if (!j.is_array() || j.size() != N) fault("expected an array of " + std::to_string(N) + " numbers, got " + jsonKind(j));
+    const std::string expected = "an array of " + std::to_string(N) + " numbers";
+    if (!j.is_array()) throw FieldFault(expectedFound(expected, j));
+    if (j.size() != N)
+        throw FieldFault(expectedFoundText(expected, std::to_string(j.size()) + (j.size() == 1 ? " element" : " elements")));
     glm::vec<N, float> v;
     for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) throw FieldFault(std::string("expected a number, got ") + jsonKind(j[i]), "[" + std::to_string(i) + "]");
-        v[i] = j[i].get<float>();
+        try {
+            v[i] = number(j[i]);
+        } catch (const FieldFault& f) {
+            throw f.within(static_cast<std::size_t>(i));
+        }
     }
     return v;
 }
@@ -51,13 +65,12 @@ nlohmann::json vecJson(const glm::vec<N, float>& v) {
     for (int i = 0; i < N; ++i) a.push_back(v[i]);
     return a;
 }
-Color color(const nlohmann::json& j);
+int integer(const nlohmann::json& j);
 // Splits "#id" or "#id/Type"; throws FieldFault on anything else.
 void parseRef(const nlohmann::json& j, std::string& id, std::string& type);
 // Splits "@kind/name" and checks the kind.
 std::string parseAsset(const nlohmann::json& j, const char* kind);
 Component* findComponent(SceneObject& o, const std::string& typeName);
-nlohmann::json refJson(const SceneObject* o, const Component* c);
 } // namespace codec_detail
 
 struct PlainCodec {
@@ -73,7 +86,7 @@ struct FieldCodec<bool> : PlainCodec {
     static std::string kind() { return "bool"; }
     static nlohmann::json toJson(bool v) { return v; }
     static void fromJson(bool& v, const nlohmann::json& j, BuildContext&) {
-        if (!j.is_boolean()) codec_detail::fault(std::string("expected true or false, got ") + codec_detail::jsonKind(j));
+        if (!j.is_boolean()) throw FieldFault(expectedFound("a boolean", j));
         v = j.get<bool>();
     }
 };
@@ -83,11 +96,7 @@ struct FieldCodec<int> : PlainCodec {
     static std::string kind() { return "int"; }
     static nlohmann::json toJson(int v) { return v; }
     static void fromJson(int& v, const nlohmann::json& j, BuildContext&) {
-        if (!j.is_number_integer()) codec_detail::fault(std::string("expected an integer, got ") + codec_detail::jsonKind(j));
-        if (j.is_number_unsigned() ? j.get<uint64_t>() > static_cast<uint64_t>(INT_MAX)
-                                   : (j.get<int64_t>() < INT_MIN || j.get<int64_t>() > INT_MAX))
-            codec_detail::fault("integer out of range");
-        v = j.get<int>();
+        v = codec_detail::integer(j);
     }
 };
 
@@ -103,7 +112,7 @@ struct FieldCodec<std::string> : PlainCodec {
     static std::string kind() { return "string"; }
     static nlohmann::json toJson(const std::string& v) { return v; }
     static void fromJson(std::string& v, const nlohmann::json& j, BuildContext&) {
-        if (!j.is_string()) codec_detail::fault(std::string("expected a string, got ") + codec_detail::jsonKind(j));
+        if (!j.is_string()) throw FieldFault(expectedFound("a string", j));
         v = j.get<std::string>();
     }
 };
@@ -126,7 +135,7 @@ template <>
 struct FieldCodec<Color> : PlainCodec {
     static std::string kind() { return "color"; }
     static nlohmann::json toJson(const Color& c) { return nlohmann::json::array({c.r, c.g, c.b, c.a}); }
-    static void fromJson(Color& v, const nlohmann::json& j, BuildContext&) { v = codec_detail::color(j); }
+    static void fromJson(Color& v, const nlohmann::json& j, BuildContext&) { v = colorFromJson(j); }
 };
 
 template <NamedEnum E>
@@ -139,12 +148,13 @@ struct FieldCodec<E> : PlainCodec {
     static void fromJson(E& v, const nlohmann::json& j, BuildContext&) {
         if (j.is_string()) {
             if (!enumFromName(j.get<std::string>(), v))
-                codec_detail::fault("unknown value \"" + j.get<std::string>() + "\" (one of: " + enumNameList<E>() + ")");
+                throw FieldFault("unknown value \"" + j.get<std::string>() + "\" (one of: " + enumNameList<E>() + ")");
             return;
         }
-        if (!j.is_number_integer()) codec_detail::fault(std::string("expected a name or an integer, got ") + codec_detail::jsonKind(j));
-        const E candidate = static_cast<E>(j.get<int>());
-        if (!enumName(candidate)) codec_detail::fault("no value numbered " + std::to_string(j.get<int>()));
+        if (!j.is_number_integer()) throw FieldFault(expectedFound("a name or an integer", j));
+        const int number = codec_detail::integer(j);
+        const E candidate = static_cast<E>(number);
+        if (!enumName(candidate)) throw FieldFault("no value numbered " + std::to_string(number));
         v = candidate;
     }
 };
@@ -159,8 +169,8 @@ struct FieldCodec<Ref<T>> {
     static nlohmann::json toJson(const Ref<T>& r) {
         T* t = r.get();
         if (!t) return nullptr;
-        if constexpr (std::is_same_v<T, SceneObject>) return codec_detail::refJson(t, nullptr);
-        else return codec_detail::refJson(&t->object(), t);
+        if constexpr (std::is_same_v<T, SceneObject>) return referenceJson(*t, nullptr);
+        else return referenceJson(t->object(), t);
     }
     static void fromJson(Ref<T>& r, const nlohmann::json& j, BuildContext& ctx) {
         if (j.is_null()) {
@@ -178,7 +188,7 @@ struct FieldCodec<Ref<T>> {
                     r = Ref<T>(&ctx.resolveObject(whole));
                     return;
                 } catch (const FieldFault&) {
-                    codec_detail::fault("\"#" + whole + "\" names a component; this field holds an object");
+                    throw FieldFault("\"#" + whole + "\" names a component; this field holds an object");
                 }
             }
             r = Ref<T>(&ctx.resolveObject(whole));
@@ -193,16 +203,16 @@ struct FieldCodec<Ref<T>> {
                 } catch (const FieldFault&) {
                     if (type.empty()) throw;
                     ctx.resolveObject(id);
-                    codec_detail::fault("object \"#" + id + "\" has no " + type);
+                    throw FieldFault("object \"#" + id + "\" has no " + type);
                 }
                 target = o->get<T>();
-                if (!target) codec_detail::fault("object \"#" + whole + "\" has no " + T::staticType().name);
+                if (!target) throw FieldFault("object \"#" + whole + "\" has no " + T::staticType().name);
             } else {
                 SceneObject& o = ctx.resolveObject(id);
                 Component* c = codec_detail::findComponent(o, type);
-                if (!c) codec_detail::fault("object \"#" + id + "\" has no " + type);
+                if (!c) throw FieldFault("object \"#" + id + "\" has no " + type);
                 target = dynamic_cast<T*>(c);
-                if (!target) codec_detail::fault("\"#" + whole + "\" is not a " + T::staticType().name);
+                if (!target) throw FieldFault("\"#" + whole + "\" is not a " + T::staticType().name);
             }
             r = Ref<T>(target);
         }
@@ -237,11 +247,11 @@ struct FieldCodec<AssetRef<T>> : PlainCodec {
                 auto base = db.settings(name);
                 auto typed = std::dynamic_pointer_cast<const T>(base);
                 if (!typed)
-                    codec_detail::fault("settings asset \"" + name + "\" is a " + base->typeName() + ", not a " + T::staticType().name);
+                    throw FieldFault("settings asset \"" + name + "\" is a " + base->typeName() + ", not a " + T::staticType().name);
                 a = AssetRef<T>(typed, name);
             }
         } catch (const LoadError& e) {
-            codec_detail::fault(std::string("cannot load \"@") + T::kAssetKind + "/" + name + "\": " + e.what());
+            throw FieldFault(std::string("cannot load \"@") + T::kAssetKind + "/" + name + "\": " + e.what());
         }
     }
 };
@@ -257,7 +267,7 @@ struct FieldCodec<std::vector<T>> {
         return a;
     }
     static void fromJson(std::vector<T>& v, const nlohmann::json& j, BuildContext& ctx) {
-        if (!j.is_array()) codec_detail::fault(std::string("expected a list, got ") + codec_detail::jsonKind(j));
+        if (!j.is_array()) throw FieldFault(expectedFound("an array", j));
         std::vector<T> out(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             try {
@@ -269,7 +279,7 @@ struct FieldCodec<std::vector<T>> {
                     Item::fromJson(out[i], j[i], ctx);
                 }
             } catch (const FieldFault& f) {
-                throw FieldFault(f.what(), "[" + std::to_string(i) + "]" + f.subpath());
+                throw f.within(i);
             }
         }
         v = std::move(out);

@@ -4,33 +4,31 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_path.h"
+#include "platform/core/load_error.h"
+
 namespace platform::core {
 
-// Turns a JSON path within one data file into a message that names the file and the position.
+// Puts the file's name and the place in it on a fault found at a JSON path of one data file.
 class SourceLocator {
 public:
     virtual ~SourceLocator() = default;
-    virtual std::string describe(const std::string& jsonPath, const std::string& fault) const = 0;
-};
-
-// A data file that cannot be used; the message names the file, the place and the fault.
-class LoadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+    // The error for `fault` at `path`, naming the file and, when the file is known, the line and
+    // column of that value (of its nearest existing ancestor, for a path that is not there).
+    virtual LoadError at(const JsonPath& path, std::string fault) const = 0;
 };
 
 struct ComponentDesc {
     std::string type;
     bool enabled = true;
     nlohmann::json fields = nlohmann::json::object();
-    std::string path; // JSON path of this record, e.g. objects[2].components[0]
+    JsonPath path; // of this record in its file, e.g. objects[2].components[0]
 };
 
 // A field set on a part of a template instance: the child by path of names below the
@@ -40,7 +38,7 @@ struct OverrideDesc {
     std::string component;
     std::string field;
     nlohmann::json value;
-    std::string path;
+    JsonPath path;
 };
 
 struct ObjectDesc {
@@ -55,7 +53,7 @@ struct ObjectDesc {
     std::vector<ObjectDesc> children;
     std::string templateName; // non-empty: an instance of that template with the overrides below
     std::vector<OverrideDesc> overrides;
-    std::string path;
+    JsonPath path;
 };
 
 struct SceneDesc {
@@ -69,7 +67,7 @@ struct SettingsDesc {
     std::string name;
     std::string type;
     nlohmann::json fields = nlohmann::json::object();
-    std::string path;
+    JsonPath path;
     std::shared_ptr<const SourceLocator> source;
 };
 

@@ -35,8 +35,8 @@ private:
     std::vector<std::string>& m_noted;
 };
 
-std::string fieldPath(const std::string& componentPath, const std::string& field, const std::string& subpath) {
-    return componentPath + ".fields." + field + subpath;
+JsonPath fieldPath(const JsonPath& componentPath, const std::string& field, const JsonPath& subpath = {}) {
+    return componentPath.child("fields").child(field).joined(subpath);
 }
 
 } // namespace
@@ -47,9 +47,9 @@ SceneBuilder::Scope& SceneBuilder::newScope(const SourceLocator* source) {
     return *m_scopes.back();
 }
 
-void SceneBuilder::fail(const Scope& scope, const std::string& path, const std::string& fault) const {
-    if (scope.source) throw LoadError(scope.source->describe(path, fault));
-    throw LoadError((path.empty() ? "" : path + ": ") + fault);
+void SceneBuilder::fail(const Scope& scope, const JsonPath& path, std::string fault) const {
+    if (scope.source) throw scope.source->at(path, std::move(fault));
+    throw LoadError("", path, {}, std::move(fault));
 }
 
 void SceneBuilder::buildScene(const SceneDesc& desc) {
@@ -78,7 +78,7 @@ SceneObject& SceneBuilder::createTree(const ObjectDesc& desc, Scope& scope, Scen
         try {
             tmpl = m_assets.objectTemplate(desc.templateName);
         } catch (const LoadError& e) {
-            fail(scope, desc.path + ".template", std::string("cannot load template \"") + desc.templateName + "\": " + e.what());
+            fail(scope, desc.path.child("template"), std::string("cannot load template \"") + desc.templateName + "\": " + e.what());
         }
         m_keepAlive.push_back(tmpl);
         Scope& inner = newScope(tmpl->source.get());
@@ -88,9 +88,9 @@ SceneObject& SceneBuilder::createTree(const ObjectDesc& desc, Scope& scope, Scen
         obj = &m_scene.createObject(desc.name.value_or("Object"), parent);
         for (const auto& cd : desc.components) {
             const TypeInfo* type = TypeRegistry::instance().find(cd.type);
-            if (!type) fail(scope, cd.path + ".type", "unknown component type \"" + cd.type + "\"");
+            if (!type) fail(scope, cd.path.child("type"), "unknown component type \"" + cd.type + "\"");
             if (type->category != TypeCategory::Component || !type->create)
-                fail(scope, cd.path + ".type", "\"" + cd.type + "\" is not a component type that can be created");
+                fail(scope, cd.path.child("type"), "\"" + cd.type + "\" is not a component type that can be created");
             std::unique_ptr<Reflected> made = type->create();
             std::unique_ptr<Component> c(static_cast<Component*>(made.release()));
             c->m_enabled = cd.enabled;
@@ -106,7 +106,7 @@ SceneObject& SceneBuilder::createTree(const ObjectDesc& desc, Scope& scope, Scen
     if (desc.rotation) t.setLocalRotation(quatFromEuler(*desc.rotation));
     if (desc.scale) t.setLocalScale(*desc.scale);
     if (!desc.id.empty()) {
-        if (!scope.ids.emplace(desc.id, obj).second) fail(scope, desc.path + ".id", "duplicate id \"" + desc.id + "\"");
+        if (!scope.ids.emplace(desc.id, obj).second) fail(scope, desc.path.child("id"), "duplicate id \"" + desc.id + "\"");
     }
     for (const auto& child : desc.children) createTree(child, scope, obj, depth);
     return *obj;
@@ -118,7 +118,7 @@ void SceneBuilder::applyFields() {
         ScopeContext ctx(p.scope->ids, m_assets, m_notedTemplates);
         for (const auto& [key, value] : p.desc->fields.items()) {
             const FieldInfo* f = type.findField(key);
-            if (!f) fail(*p.scope, fieldPath(p.desc->path, key, ""), "unknown field \"" + key + "\" of " + type.name);
+            if (!f) fail(*p.scope, fieldPath(p.desc->path, key), "unknown field \"" + key + "\" of " + type.name);
             try {
                 f->fromJson(*p.component, value, ctx);
             } catch (const FieldFault& e) {
@@ -133,21 +133,21 @@ void SceneBuilder::applyOverrides() {
     for (const auto& p : m_overrides) {
         const OverrideDesc& o = *p.desc;
         Transform* at = o.child.empty() ? &p.root->transform() : p.root->transform().find(o.child);
-        if (!at) fail(*p.scope, o.path + ".child", "the template instance has no child \"" + o.child + "\"");
+        if (!at) fail(*p.scope, o.path.child("child"), "the template instance has no child \"" + o.child + "\"");
         Component* target = nullptr;
         for (const auto& c : at->object().components())
             if (c->type().name == o.component) {
                 target = c.get();
                 break;
             }
-        if (!target) fail(*p.scope, o.path + ".component", "\"" + at->object().name() + "\" has no " + o.component);
+        if (!target) fail(*p.scope, o.path.child("component"), "\"" + at->object().name() + "\" has no " + o.component);
         const FieldInfo* f = target->type().findField(o.field);
-        if (!f) fail(*p.scope, o.path + ".field", "unknown field \"" + o.field + "\" of " + o.component);
+        if (!f) fail(*p.scope, o.path.child("field"), "unknown field \"" + o.field + "\" of " + o.component);
         ScopeContext ctx(p.scope->ids, m_assets, m_notedTemplates);
         try {
             f->fromJson(*target, o.value, ctx);
         } catch (const FieldFault& e) {
-            fail(*p.scope, o.path + ".value" + e.subpath(), e.what());
+            fail(*p.scope, o.path.child("value").joined(e.subpath()), e.what());
         }
     }
     m_overrides.clear();

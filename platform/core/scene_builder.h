@@ -47,7 +47,7 @@ private:
     void applyFields();
     void applyOverrides();
     void validateNotedTemplates();
-    [[noreturn]] void fail(const Scope& scope, const std::string& path, const std::string& fault) const;
+    [[noreturn]] void fail(const Scope& scope, const JsonPath& path, std::string fault) const;
     Scope& newScope(const SourceLocator* source);
 
     Scene& m_scene;

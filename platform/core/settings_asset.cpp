@@ -28,27 +28,26 @@ private:
     AssetDatabase& m_assets;
 };
 
-[[noreturn]] void fail(const SettingsDesc& d, const std::string& path, const std::string& fault) {
-    if (d.source) throw LoadError(d.source->describe(path, fault));
-    throw LoadError(path + ": " + fault);
+[[noreturn]] void fail(const SettingsDesc& d, const JsonPath& path, std::string fault) {
+    if (d.source) throw d.source->at(path, std::move(fault));
+    throw LoadError("", path, {}, std::move(fault));
 }
 } // namespace
 
 std::unique_ptr<Reflected> buildSettingsAsset(const SettingsDesc& desc, AssetDatabase& assets) {
     const TypeInfo* type = TypeRegistry::instance().find(desc.type);
-    const std::string base = desc.path.empty() ? "" : desc.path + ".";
-    if (!type) fail(desc, base + "type", "unknown settings asset type \"" + desc.type + "\"");
+    if (!type) fail(desc, desc.path.child("type"), "unknown settings asset type \"" + desc.type + "\"");
     if (type->category != TypeCategory::SettingsAsset || !type->create)
-        fail(desc, base + "type", "\"" + desc.type + "\" is not a settings asset type");
+        fail(desc, desc.path.child("type"), "\"" + desc.type + "\" is not a settings asset type");
     std::unique_ptr<Reflected> asset = type->create();
     AssetOnlyContext ctx(assets);
     for (const auto& [key, value] : desc.fields.items()) {
         const FieldInfo* f = type->findField(key);
-        if (!f) fail(desc, base + "fields." + key, "unknown field \"" + key + "\" of " + type->name);
+        if (!f) fail(desc, desc.path.child("fields").child(key), "unknown field \"" + key + "\" of " + type->name);
         try {
             f->fromJson(*asset, value, ctx);
         } catch (const FieldFault& e) {
-            fail(desc, base + "fields." + key + e.subpath(), e.what());
+            fail(desc, desc.path.child("fields").child(key).joined(e.subpath()), e.what());
         }
     }
     return asset;

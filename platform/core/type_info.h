@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_path.h"
+
 namespace platform::core {
 
 class Reflected;
@@ -68,16 +70,21 @@ private:
     std::vector<const TypeInfo*> m_types;
 };
 
-// Thrown by field decoders; the loader adds the file, path and position. `subpath` locates the
-// fault inside the field's value (an element of a list: "[2]").
+// Thrown by field decoders; the loader adds the file and the field's path and place. `subpath`
+// locates the fault inside the field's value (an element of a list: `[2]`), relative to it.
 class FieldFault : public std::runtime_error {
 public:
-    explicit FieldFault(const std::string& fault, std::string subpath = {})
+    explicit FieldFault(const std::string& fault, JsonPath subpath = {})
         : std::runtime_error(fault), m_subpath(std::move(subpath)) {}
-    const std::string& subpath() const { return m_subpath; }
+    const JsonPath& subpath() const { return m_subpath; }
+    // The same fault, seen from the value that holds this one at `segment`.
+    template <class Segment>
+    FieldFault within(Segment segment) const {
+        return FieldFault(what(), JsonPath().child(segment).joined(m_subpath));
+    }
 
 private:
-    std::string m_subpath;
+    JsonPath m_subpath;
 };
 
 } // namespace platform::core

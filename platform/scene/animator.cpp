@@ -64,24 +64,25 @@ nlohmann::json FieldCodec<platform::scene::AnimatorBool>::toJson(const platform:
 void FieldCodec<platform::scene::AnimatorBool>::fromJson(platform::scene::AnimatorBool& p, const nlohmann::json& j,
                                                          BuildContext&) {
     if (!j.is_object())
-        codec_detail::fault(std::string("expected {\"name\": ..., \"default\": ...}, got ") + codec_detail::jsonKind(j));
+        throw FieldFault(expectedFound("{\"name\": ..., \"default\": ...}", j));
     platform::scene::AnimatorBool out;
     bool haveName = false, haveValue = false;
     for (const auto& [key, v] : j.items()) {
         if (key == "name") {
             if (!v.is_string() || v.get<std::string>().empty())
-                throw FieldFault(std::string("expected a non-empty string, got ") + codec_detail::jsonKind(v), ".name");
+                throw FieldFault(v.is_string() ? expectedFoundText("a non-empty string", "an empty string") : expectedFound("a non-empty string", v),
+                                 JsonPath().child("name"));
             out.name = v.get<std::string>();
             haveName = true;
         } else if (key == "default" || key == "value") {
-            if (!v.is_boolean()) throw FieldFault(std::string("expected true or false, got ") + codec_detail::jsonKind(v), "." + key);
+            if (!v.is_boolean()) throw FieldFault(expectedFound("a boolean", v), JsonPath().child(key));
             (key == "default" ? out.defaultValue : out.value) = v.get<bool>();
             haveValue = haveValue || key == "value";
         } else {
-            codec_detail::fault("unknown key \"" + key + "\" (a parameter has \"name\", \"default\" and \"value\")");
+            throw FieldFault("unknown key \"" + key + "\" (a parameter has \"name\", \"default\" and \"value\")");
         }
     }
-    if (!haveName) codec_detail::fault("a parameter needs a \"name\"");
+    if (!haveName) throw FieldFault("a parameter needs a \"name\"");
     if (!haveValue) out.value = out.defaultValue;
     p = std::move(out);
 }

@@ -74,8 +74,8 @@ nlohmann::json FieldCodec<platform::scene::DrawnLook>::toJson(const platform::sc
 }
 
 void FieldCodec<platform::scene::DrawnLook>::fromJson(platform::scene::DrawnLook&, const nlohmann::json&, BuildContext&) {
-    codec_detail::fault("is written by the engine for the state dump and cannot be set; set \"material\" to choose the "
-                        "shared material");
+    throw FieldFault("is written by the engine for the state dump and cannot be set; set \"material\" to choose the "
+                     "shared material");
 }
 
 } // namespace platform::core

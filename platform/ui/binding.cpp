@@ -37,23 +37,21 @@ void runBindings(const std::vector<Binding>& bindings, core::Component& holder, 
 namespace platform::core {
 
 void FieldCodec<ui::Binding>::fromJson(ui::Binding& b, const nlohmann::json& j, BuildContext& ctx) {
-    if (!j.is_object())
-        codec_detail::fault(std::string("expected a binding {\"target\": \"#id/Type\", \"operation\": \"Name\"}, got ") +
-                            codec_detail::jsonKind(j));
+    if (!j.is_object()) throw FieldFault(expectedFound("a binding {\"target\": \"#id/Type\", \"operation\": \"Name\"}", j));
     for (const auto& [key, value] : j.items())
         if (key != "target" && key != "operation")
-            throw FieldFault("unknown key \"" + key + "\" (a binding has \"target\" and \"operation\")", "." + key);
-    if (!j.contains("target")) codec_detail::fault("a binding needs a \"target\"");
-    if (!j.contains("operation")) codec_detail::fault("a binding needs an \"operation\"");
+            throw FieldFault("unknown key \"" + key + "\" (a binding has \"target\" and \"operation\")", JsonPath().child(key));
+    if (!j.contains("target")) throw FieldFault("a binding needs a \"target\"");
+    if (!j.contains("operation")) throw FieldFault("a binding needs an \"operation\"");
     const nlohmann::json& op = j.at("operation");
     if (!op.is_string() || op.get_ref<const std::string&>().empty())
-        throw FieldFault(std::string("expected an operation name, got ") + (op.is_string() ? "an empty string" : codec_detail::jsonKind(op)),
-                         ".operation");
-    if (j.at("target").is_null()) throw FieldFault("a binding needs a target, got null", ".target");
+        throw FieldFault(op.is_string() ? expectedFoundText("an operation name", "an empty string") : expectedFound("an operation name", op),
+                         JsonPath().child("operation"));
+    if (j.at("target").is_null()) throw FieldFault("a binding needs a target, found null", JsonPath().child("target"));
     try {
         FieldCodec<Ref<Component>>::fromJson(b.target, j.at("target"), ctx);
     } catch (const FieldFault& f) {
-        throw FieldFault(f.what(), ".target" + f.subpath());
+        throw f.within("target");
     }
     b.operation = op.get<std::string>();
 }

@@ -122,10 +122,10 @@ protected:
         files->project.creationOrder = {"GameFlowActions", "SaveSystem", "AnalyticsManager", "*", "LevelManager",
                                         "Level2Manager", "Level3Manager", "LevelLoader", "LevelCanvasManager"};
         files->project.scenes = {"Level"};
-        files->settings["L1"] = {"L1", "LevelType1", nlohmann::json::parse(R"({"levelIndex": 4})"), "", nullptr};
-        files->settings["L2"] = {"L2", "LevelType1", nlohmann::json::parse(R"({"levelIndex": 5})"), "", nullptr};
+        files->settings["L1"] = {"L1", "LevelType1", nlohmann::json::parse(R"({"levelIndex": 4})"), {}, nullptr};
+        files->settings["L2"] = {"L2", "LevelType1", nlohmann::json::parse(R"({"levelIndex": 5})"), {}, nullptr};
         files->settings["Touch"] = {"Touch", "RunnerTouchConfig",
-                                    nlohmann::json::parse(R"({"sensitivity": 1.5, "horizontalClampValue": 3})"), "", nullptr};
+                                    nlohmann::json::parse(R"({"sensitivity": 1.5, "horizontalClampValue": 3})"), {}, nullptr};
     }
     // The objects in an order the creation-order list has to put right.
     void addLevelScene(const char* managerFields) {

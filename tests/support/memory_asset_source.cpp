@@ -13,17 +13,18 @@ auto lookUp(const Map& map, const std::string& name, const char* kind) {
     return it->second;
 }
 
-void assignPaths(ObjectDesc& o, const std::string& path) {
+void assignPaths(ObjectDesc& o, const JsonPath& path) {
     o.path = path;
-    for (size_t i = 0; i < o.components.size(); ++i) o.components[i].path = path + ".components[" + std::to_string(i) + "]";
-    for (size_t i = 0; i < o.overrides.size(); ++i) o.overrides[i].path = path + ".overrides[" + std::to_string(i) + "]";
-    for (size_t i = 0; i < o.children.size(); ++i) assignPaths(o.children[i], path + ".children[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < o.components.size(); ++i) o.components[i].path = path.child("components").child(i);
+    for (size_t i = 0; i < o.overrides.size(); ++i) o.overrides[i].path = path.child("overrides").child(i);
+    for (size_t i = 0; i < o.children.size(); ++i) assignPaths(o.children[i], path.child("children").child(i));
 }
 
 } // namespace
 
-std::string MemoryLocator::describe(const std::string& jsonPath, const std::string& fault) const {
-    return m_file + ": " + jsonPath + ": " + fault;
+LoadError MemoryLocator::at(const JsonPath& path, std::string fault) const {
+    // No text behind it, so no line and column; the root path still shows, as "root".
+    return LoadError(m_file, path, {}, std::move(fault));
 }
 
 void MemoryAssetSource::addScene(SceneDesc scene) {
@@ -80,7 +81,7 @@ SceneDesc makeScene(std::string name, std::vector<ObjectDesc> objects) {
     s.source = std::make_shared<MemoryLocator>(s.file);
     s.name = std::move(name);
     s.objects = std::move(objects);
-    for (size_t i = 0; i < s.objects.size(); ++i) assignPaths(s.objects[i], "objects[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < s.objects.size(); ++i) assignPaths(s.objects[i], JsonPath().child("objects").child(i));
     return s;
 }
 
@@ -89,7 +90,7 @@ ObjectTemplate makeTemplate(std::string name, ObjectDesc root) {
     t.source = std::make_shared<MemoryLocator>("templates/" + name + ".json");
     t.name = std::move(name);
     t.root = std::move(root);
-    assignPaths(t.root, "root");
+    assignPaths(t.root, JsonPath().child("root"));
     return t;
 }
 

@@ -17,7 +17,7 @@ namespace scentstack_test {
 class MemoryLocator : public platform::core::SourceLocator {
 public:
     explicit MemoryLocator(std::string file) : m_file(std::move(file)) {}
-    std::string describe(const std::string& jsonPath, const std::string& fault) const override;
+    platform::core::LoadError at(const platform::core::JsonPath& path, std::string fault) const override;
 
 private:
     std::string m_file;

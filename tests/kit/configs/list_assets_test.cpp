@@ -56,7 +56,7 @@ protected:
         d.name = name;
         d.type = type;
         d.fields = nlohmann::json::parse(fields);
-        d.path = "";
+        d.path = {};
         d.source = std::make_shared<scentstack_test::MemoryLocator>(std::string("settings/") + name + ".json");
         source->addSettings(d);
     }

@@ -179,11 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"unknown field", "{\"objects\": [{\"components\": [{\"type\": \"LoaderProbe\", \"fields\": {\"sped\": 1}}]}]}", "1}",
                    "objects[0].components[0].fields.sped: unknown field \"sped\" of LoaderProbe"},
         BrokenCase{"wrong kind", "{\"objects\": [{\"components\": [{\"type\": \"LoaderProbe\", \"fields\": {\"count\": 1.5}}]}]}", "1.5",
-                   "objects[0].components[0].fields.count: expected an integer, got a number"},
+                   "objects[0].components[0].fields.count: expected an integer, found 1.5"},
         BrokenCase{"broken reference", "{\"objects\": [{\"components\": [{\"type\": \"LoaderProbe\", \"fields\": {\"target\": \"#ghost\"}}]}]}",
                    "\"#ghost\"", "objects[0].components[0].fields.target: no object with id \"ghost\" in this file"},
         BrokenCase{"bad list element", "{\"objects\": [{\"id\": \"a\", \"components\": [{\"type\": \"LoaderProbe\", \"fields\": {\"list\": [\"#a\", 7]}}]}]}",
-                   "7]", "objects[0].components[0].fields.list[1]: expected a reference \"#id\" or \"#id/Type\", got an integer"},
+                   "7]", "objects[0].components[0].fields.list[1]: expected a reference \"#id\" or \"#id/Type\", found an integer"},
         BrokenCase{"component of wrong type", "{\"objects\": [{\"id\": \"a\", \"components\": [{\"type\": \"LoaderOther\"}, {\"type\": \"LoaderProbe\", \"fields\": {\"peer\": \"#a/LoaderOther\"}}]}]}",
                    "\"#a/LoaderOther\"", "objects[0].components[1].fields.peer: \"#a/LoaderOther\" is not a LoaderProbe"},
         BrokenCase{"duplicate id", "{\"objects\": [{\"id\": \"a\"}, {\"id\": \"b\", \"children\": [{\"id\": \"a\"}]}]}", "\"a\"}]",
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"escaping asset name", "{\"objects\": [{\"components\": [{\"type\": \"LoaderProbe\", \"fields\": {\"material\": \"@materials/../x\"}}]}]}",
                    "\"@materials/../x\"", "objects[0].components[0].fields.material: cannot load \"@materials/../x\": bad asset name \"../x\""},
         BrokenCase{"asset of the wrong kind", "{\"objects\": [{\"components\": [{\"type\": \"LoaderProbe\", \"fields\": {\"spawn\": \"@settings/Level3\"}}]}]}",
-                   "\"@settings/Level3\"", "objects[0].components[0].fields.spawn: expected an asset \"@templates/name\", got \"@settings/Level3\""},
+                   "\"@settings/Level3\"", "objects[0].components[0].fields.spawn: expected an asset \"@templates/name\", found \"@settings/Level3\""},
         BrokenCase{"override of a missing child", "{\"objects\": [{\"template\": \"@templates/Thing\", \"overrides\": [{\"child\": \"Lid\", \"component\": \"LoaderProbe\", \"field\": \"speed\", \"value\": 1}]}]}",
                    "\"Lid\"", "objects[0].overrides[0].child: the template instance has no child \"Lid\""}),
     [](const auto& info) {
@@ -209,7 +209,7 @@ TEST_F(AssetFolder, BrokenTemplateNamedByAFieldRefusesTheScene) {
     const std::string message =
         loadError(R"({"objects": [{"components": [{"type": "LoaderProbe", "fields": {"spawn": "@templates/Bad"}}]}]})");
     EXPECT_NE(message.find((root / "templates" / "Bad.json").string() + ":1:"), std::string::npos) << message;
-    EXPECT_NE(message.find("components[0].fields.count: expected an integer, got a string"), std::string::npos) << message;
+    EXPECT_NE(message.find("components[0].fields.count: expected an integer, found a string"), std::string::npos) << message;
 }
 
 TEST_F(AssetFolder, FailedLoadKeepsTheCurrentScene) {
@@ -234,6 +234,35 @@ TEST_F(AssetFolder, ProjectFilesAreCheckedToo) {
     } catch (const LoadError& e) {
         EXPECT_NE(std::string(e.what()).find("scenes[0]: bad scene name \"../outside\""), std::string::npos) << e.what();
     }
+}
+
+TEST_F(AssetFolder, ProjectSettingsAreRefusedAtTheFaultyPlace) {
+    struct Case {
+        const char* text;
+        const char* at; // where the fault is reported: the first occurrence in `text`
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"creationOrder": ["LoaderProbe", "Nope"]})", "\"Nope\"", "creationOrder[1]: unknown component type \"Nope\""},
+        {R"({"creationOrder": ["LoaderLevel"]})", "\"LoaderLevel\"", "creationOrder[0]: \"LoaderLevel\" is not a component type"},
+        {R"({"creationOrder": ["*", "LoaderProbe", "*"]})", "\"*\"]", "creationOrder[2]: \"*\" appears more than once"},
+        {R"({"creationOrder": ["LoaderProbe", "*", "LoaderProbe"]})", "\"LoaderProbe\"]",
+         "creationOrder[2]: \"LoaderProbe\" appears more than once"},
+        {R"({"targetFrameRate": 0})", "0", "targetFrameRate: the target frame rate must be at least 1, found 0"},
+        {R"({"targetFrameRate": -30})", "-30", "targetFrameRate: the target frame rate must be at least 1, found -30"},
+    };
+    for (const Case& c : cases) {
+        write("project.json", c.text);
+        const std::string expected = (root / "project.json").string() + ":" + placeOf(c.text, c.at) + c.message;
+        try {
+            engine();
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const LoadError& e) {
+            EXPECT_EQ(std::string(e.what()), expected) << c.text;
+        }
+    }
+    write("project.json", R"({"creationOrder": ["LoaderOther", "*", "LoaderProbe"], "targetFrameRate": 1})");
+    EXPECT_EQ(engine()->project().targetFrameRate, 1);
 }
 
 } // namespace

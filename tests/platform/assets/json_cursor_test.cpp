@@ -43,7 +43,7 @@ TEST(JsonCursor, EachBadReadNamesTheExactPathAndPlace) {
     const Scene scene;
     const ReadCase cases[] = {
         {"wrong type at a nested path", [](const Scene& t) { t.fields()["gameMng"].asString(); },
-         "scene.json:8:51: objects[1].components[1].fields.gameMng: expected a string, found a number"},
+         "scene.json:8:51: objects[1].components[1].fields.gameMng: expected a string, found an integer"},
         {"missing field", [](const Scene& t) { t.objects().at(0)["tag"]; },
          "scene.json:3:5: objects[0]: missing field 'tag'"},
         {"unknown key, first in file order", [](const Scene& t) { t.objects().at(0).rejectUnknownKeys({"name", "position"}); },
@@ -63,7 +63,7 @@ TEST(JsonCursor, EachBadReadNamesTheExactPathAndPlace) {
         {"vec2 of wrong length", [](const Scene& t) { t.fields()["tint"].asVec2(); },
          "scene.json:9:19: objects[1].components[1].fields.tint: expected an array of 2 numbers, found 4 elements"},
         {"vec3 that is no array", [](const Scene& t) { t.fields()["gameMng"].asVec3(); },
-         "scene.json:8:51: objects[1].components[1].fields.gameMng: expected an array of 3 numbers, found a number"},
+         "scene.json:8:51: objects[1].components[1].fields.gameMng: expected an array of 3 numbers, found an integer"},
         {"vec3 with a string element", [](const Scene& t) { t.fields()["bad"].asVec3(); },
          "scene.json:9:76: objects[1].components[1].fields.bad[1]: expected a number, found a string"},
         {"float beyond range", [](const Scene& t) { t.fields()["huge"].asFloat(); },
@@ -71,7 +71,7 @@ TEST(JsonCursor, EachBadReadNamesTheExactPathAndPlace) {
         {"bool from a string", [](const Scene& t) { t.fields()["label"].asBool(); },
          "scene.json:10:33: objects[1].components[1].fields.label: expected a boolean, found a string"},
         {"quoted key in the path", [](const Scene& t) { t.fields()["my key"].asString(); },
-         R"(scene.json:10:21: objects[1].components[1].fields["my key"]: expected a string, found a number)"},
+         R"(scene.json:10:21: objects[1].components[1].fields["my key"]: expected a string, found an integer)"},
         {"field of an array", [](const Scene& t) { t.objects()["name"]; },
          "scene.json:2:14: objects: expected an object, found an array"},
         {"has on an array", [](const Scene& t) { t.objects().has("name"); },

@@ -18,7 +18,7 @@ DataError refusal(const std::string& text) {
         return error;
     }
     ADD_FAILURE() << "accepted: " << text;
-    return DataError("", "", {}, "");
+    return DataError("", {}, {}, "");
 }
 
 struct SyntaxCase {
@@ -87,7 +87,7 @@ TEST(JsonDocumentSyntax, EachBrokenTextGetsItsPlaceAndPlainWords) {
         SCOPED_TRACE(c.name);
         const DataError error = refusal(c.text);
         EXPECT_EQ(error.file(), "t.json");
-        EXPECT_EQ(error.path(), "");
+        EXPECT_EQ(error.path().str(), "");
         EXPECT_EQ(error.line(), c.line);
         EXPECT_EQ(error.column(), c.column);
         EXPECT_EQ(error.fault(), c.fault);
@@ -131,7 +131,7 @@ TEST(JsonDocumentSyntax, NestingIsCappedAtMaxDepth) {
     const DataError error = refusal(std::string(depth + 1, '[') + std::string(depth + 1, ']'));
     std::string path;
     for (std::size_t i = 0; i < depth; ++i) path += "[0]";
-    EXPECT_EQ(error.path(), path);
+    EXPECT_EQ(error.path().str(), path);
     EXPECT_EQ(error.column(), static_cast<int>(depth) + 1);
     EXPECT_EQ(error.fault(), "nested deeper than 256 levels");
 }

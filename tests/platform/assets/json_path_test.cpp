@@ -48,13 +48,13 @@ TEST(JsonPath, ChildLeavesTheOriginalAndParentUndoesIt) {
 }
 
 TEST(DataError, MessageLeavesOutAnEmptyPathAndAnUnknownLocation) {
-    EXPECT_STREQ(DataError("a.json", "objects[1].name", {4, 9}, "expected a string, found a number").what(),
+    EXPECT_STREQ(DataError("a.json", JsonPath().child("objects").child(1).child("name"), {4, 9}, "expected a string, found a number").what(),
                  "a.json:4:9: objects[1].name: expected a string, found a number");
-    EXPECT_STREQ(DataError("a.json", "", {2, 1}, "expected ',' or '}'").what(), "a.json:2:1: expected ',' or '}'");
-    EXPECT_STREQ(DataError("gone.json", "", {}, "file not found").what(), "gone.json: file not found");
-    const DataError error("a.json", "x", {3, 7}, "bad");
+    EXPECT_STREQ(DataError("a.json", {}, {2, 1}, "expected ',' or '}'").what(), "a.json:2:1: expected ',' or '}'");
+    EXPECT_STREQ(DataError("gone.json", {}, {}, "file not found").what(), "gone.json: file not found");
+    const DataError error("a.json", JsonPath().child("x"), {3, 7}, "bad");
     EXPECT_EQ(error.file(), "a.json");
-    EXPECT_EQ(error.path(), "x");
+    EXPECT_EQ(error.path().str(), "x");
     EXPECT_EQ(error.line(), 3);
     EXPECT_EQ(error.column(), 7);
     EXPECT_EQ(error.fault(), "bad");

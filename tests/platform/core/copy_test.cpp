@@ -71,7 +71,7 @@ TEST_F(InstantiateTest, EachInstancesHandlesPointIntoItselfAndItsPoseIsApplied) 
 TEST_F(InstantiateTest, AnInstanceInASceneFileKeepsOverridesThatPointOutsideIt) {
     engine.assets().addTemplate(crateTemplate());
     auto set = [](std::string child, std::string field, nlohmann::json value) {
-        return OverrideDesc{std::move(child), "HookProbe", std::move(field), std::move(value), ""};
+        return OverrideDesc{std::move(child), "HookProbe", std::move(field), std::move(value), {}};
     };
     load(makeScene("Yard", {objectDesc("anchor", "Anchor"),
                             instanceDesc("box", "Crate", {set("", "target", "#anchor"),

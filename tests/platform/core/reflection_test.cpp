@@ -190,30 +190,30 @@ TEST_P(FieldFaultTest, RefusesTheFileAndSaysWhereAndWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Core, FieldFaultTest,
     ::testing::Values(
-        FaultCase{"flag", 1, "flag", "expected true or false, got an integer"},
-        FaultCase{"count", 1.5, "count", "expected an integer, got a number"},
-        FaultCase{"count", "7", "count", "expected an integer, got a string"},
-        FaultCase{"count", 3000000000u, "count", "integer out of range"},
-        FaultCase{"speed", "fast", "speed", "expected a number, got a string"},
-        FaultCase{"label", 5, "label", "expected a string, got an integer"},
-        FaultCase{"size", {1, 2, 3}, "size", "expected an array of 2 numbers, got a list"},
-        FaultCase{"offset", {1, "x", 3}, "offset[1]", "expected a number, got a string"},
-        FaultCase{"turn", nlohmann::json::object(), "turn", "expected an array of 3 numbers, got an object"},
-        FaultCase{"tint", "#12345", "tint", "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"#12345\""},
-        FaultCase{"tint", {1, 2}, "tint", "expected a colour: [r, g, b], [r, g, b, a] or \"#RRGGBB\", got a list"},
-        FaultCase{"tint", {1, true, 1}, "tint[1]", "expected a number, got a boolean"},
+        FaultCase{"flag", 1, "flag", "expected a boolean, found an integer"},
+        FaultCase{"count", 1.5, "count", "expected an integer, found 1.5"},
+        FaultCase{"count", "7", "count", "expected an integer, found a string"},
+        FaultCase{"count", 3000000000u, "count", "integer 3000000000 is out of range (-2147483648 to 2147483647)"},
+        FaultCase{"speed", "fast", "speed", "expected a number, found a string"},
+        FaultCase{"label", 5, "label", "expected a string, found an integer"},
+        FaultCase{"size", {1, 2, 3}, "size", "expected an array of 2 numbers, found 3 elements"},
+        FaultCase{"offset", {1, "x", 3}, "offset[1]", "expected a number, found a string"},
+        FaultCase{"turn", nlohmann::json::object(), "turn", "expected an array of 3 numbers, found an object"},
+        FaultCase{"tint", "#12345", "tint", "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"#12345\""},
+        FaultCase{"tint", {1, 2}, "tint", "expected a colour: [r, g, b], [r, g, b, a] or \"#RRGGBB\", found 2 elements"},
+        FaultCase{"tint", {1, true, 1}, "tint[1]", "expected a number, found a boolean"},
         FaultCase{"mood", "Sleepy", "mood", "unknown value \"Sleepy\" (one of: Calm, Busy, Frantic)"},
         FaultCase{"mood", 9, "mood", "no value numbered 9"},
-        FaultCase{"mood", true, "mood", "expected a name or an integer, got a boolean"},
-        FaultCase{"target", "other", "target", "expected a reference \"#id\" or \"#id/Type\", got \"other\""},
+        FaultCase{"mood", true, "mood", "expected a name or an integer, found a boolean"},
+        FaultCase{"target", "other", "target", "expected a reference \"#id\" or \"#id/Type\", found \"other\""},
         FaultCase{"target", "#nobody", "target", "no object with id \"nobody\" in this file"},
         FaultCase{"target", "#other/HookProbe", "target",
                   "\"#other/HookProbe\" names a component; this field holds an object"},
         FaultCase{"probe", "#holder", "probe", "object \"#holder\" has no HookProbe"},
         FaultCase{"probe", "#holder/CoreFieldKinds", "probe", "\"#holder/CoreFieldKinds\" is not a HookProbe"},
         FaultCase{"probe", "#other/NoSuchType", "probe", "object \"#other\" has no NoSuchType"},
-        FaultCase{"counts", 5, "counts", "expected a list, got an integer"},
-        FaultCase{"counts", {1, "two"}, "counts[1]", "expected an integer, got a string"},
+        FaultCase{"counts", 5, "counts", "expected an array, found an integer"},
+        FaultCase{"counts", {1, "two"}, "counts[1]", "expected an integer, found a string"},
         FaultCase{"targets", {"#other", 3}, "targets[1]", "expected a reference"},
         FaultCase{"nope", 1, "nope", "unknown field \"nope\" of CoreFieldKinds"}));
 
@@ -262,8 +262,8 @@ TEST_F(ReflectionTest, EditFieldRefusesWrongValuesAndLeavesTheFieldAlone) {
         nlohmann::json value;
         const char* message;
     };
-    for (const Refusal& r : {Refusal{"count", "three", "CoreFieldKinds.count: expected an integer, got a string"},
-                             Refusal{"counts", {1, "x"}, "CoreFieldKinds.counts[1]: expected an integer, got a string"},
+    for (const Refusal& r : {Refusal{"count", "three", "CoreFieldKinds.count: expected an integer, found a string"},
+                             Refusal{"counts", {1, "x"}, "CoreFieldKinds.counts[1]: expected an integer, found a string"},
                              Refusal{"missing", 1, "CoreFieldKinds has no field \"missing\""}}) {
         try {
             engine.editField(f, r.field, r.value);

@@ -67,11 +67,11 @@ TEST_P(BadAnimatorDataTest, IsRefusedNamingTheFileAndTheEntry) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadAnimatorDataTest,
     ::testing::Values(
-        BadParameter{"NotAList", "isStolen", "fields.parameters", "expected a list"},
+        BadParameter{"NotAList", "isStolen", "fields.parameters", "expected an array"},
         BadParameter{"NameMissing", nlohmann::json::array({{{"default", true}}}), "fields.parameters[0]", "needs a \"name\""},
         BadParameter{"NameEmpty", nlohmann::json::array({{{"name", ""}}}), "fields.parameters[0].name", "non-empty string"},
         BadParameter{"DefaultNotBool", nlohmann::json::array({{{"name", "a"}}, {{"name", "b"}, {"default", 1}}}),
-                     "fields.parameters[1].default", "expected true or false"},
+                     "fields.parameters[1].default", "expected a boolean"},
         BadParameter{"UnknownKey", nlohmann::json::array({{{"name", "a"}, {"type", "bool"}}}), "fields.parameters[0]",
                      "unknown key \"type\""},
         BadParameter{"PlainString", nlohmann::json::array({"isStolen"}), "fields.parameters[0]", "expected {\"name\""}),

@@ -122,14 +122,14 @@ TEST_F(UiDataTest, ABadBindingRefusesTheFileNamingThePlace) {
         json binding;
         std::string expected;
     } cases[] = {
-        {"#gm/UiRecorder", field + ": expected a binding {\"target\": \"#id/Type\", \"operation\": \"Name\"}, got a string"},
+        {"#gm/UiRecorder", field + ": expected a binding {\"target\": \"#id/Type\", \"operation\": \"Name\"}, found a string"},
         {{{"target", "#gm/UiRecorder"}}, field + ": a binding needs an \"operation\""},
         {{{"operation", "Clicked"}}, field + ": a binding needs a \"target\""},
-        {{{"target", nullptr}, {"operation", "Clicked"}}, field + ".target: a binding needs a target, got null"},
+        {{{"target", nullptr}, {"operation", "Clicked"}}, field + ".target: a binding needs a target, found null"},
         {{{"target", "#nobody/UiRecorder"}, {"operation", "Clicked"}}, field + ".target: no object with id \"nobody\" in this file"},
         {{{"target", "#gm/Image"}, {"operation", "Clicked"}}, field + ".target: object \"#gm\" has no Image"},
-        {{{"target", "#gm"}, {"operation", 3}}, field + ".operation: expected an operation name, got an integer"},
-        {{{"target", "#gm"}, {"operation", ""}}, field + ".operation: expected an operation name, got an empty string"},
+        {{{"target", "#gm"}, {"operation", 3}}, field + ".operation: expected an operation name, found an integer"},
+        {{{"target", "#gm"}, {"operation", ""}}, field + ".operation: expected an operation name, found an empty string"},
         {{{"target", "#gm"}, {"operation", "Clicked"}, {"when", 1}},
          field + ".when: unknown key \"when\" (a binding has \"target\" and \"operation\")"},
     };
