@@ -3,11 +3,15 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/file_io.h"
 
+#include "platform/core/json_depth.h"
+#include "platform/core/json_kind.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -17,6 +21,8 @@ namespace {
 
 using Json = nlohmann::json;
 using Values = std::map<std::string, int, std::less<>>;
+
+constexpr std::size_t kMaxDepth = 32;
 
 // nlohmann's messages start with an internal id ("[json.exception.parse_error.101] ") that
 // means nothing to whoever edits the file; the rest already carries the line and column.
@@ -29,16 +35,20 @@ std::string readableJsonError(const Json::exception& error) {
     return std::string(text);
 }
 
-std::string kindOf(const Json& value) {
-    switch (value.type()) {
-    case Json::value_t::string: return "a string";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::null: return "no value";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::number_float: return "a number with a fraction or an exponent";
-    default: return "a number";
+// Where byte `offset` stands, in the words of the parser's own messages ("line 3, column 5"); the
+// column counts characters, not bytes.
+std::string placeOf(std::string_view text, std::size_t offset) {
+    int line = 1, column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((byte & 0xC0) != 0x80) {
+            ++column;
+        }
     }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 std::string shortDump(const Json& value) {
@@ -77,21 +87,30 @@ std::string parseSettings(const std::string& text, Values& out) {
         return true;
     };
 
+    // A flat object needs one level; the limit only keeps a hostile file from reaching anything that
+    // recurses (the dump in a message, say) with a depth that overflows the stack.
+    if (std::optional<std::size_t> tooDeep = core::findNestingBeyond(text, kMaxDepth))
+        return "nested deeper than " + std::to_string(kMaxDepth) + " levels at " + placeOf(text, *tooDeep);
+
     Json document;
     try {
         document = Json::parse(text, noteKey);
     } catch (const Json::exception& error) {
         return readableJsonError(error);
     }
-    if (!document.is_object()) return "the top level is " + kindOf(document) + ", expected an object of integer values";
+    if (!document.is_object()) return "the top level: " + core::expectedFound("an object of integer values", document);
     if (!duplicateKey.empty()) return "the key \"" + duplicateKey + "\" appears more than once";
 
     Values values;
     for (const auto& [key, value] : document.items()) {
         if (isHugeWholeNumber(value) || (value.is_number_integer() && !fitsInt32(value)))
             return "the value of \"" + key + "\" is " + shortDump(value) + ", outside the 32-bit integer range";
-        if (!value.is_number_integer())
-            return "the value of \"" + key + "\" is " + shortDump(value) + " (" + kindOf(value) + "), expected a 32-bit integer";
+        if (!value.is_number_integer()) {
+            const std::string shown = shortDump(value);
+            const std::string kind = core::jsonKind(value);
+            return "the value of \"" + key + "\": " +
+                   core::expectedFoundText("a 32-bit integer", shown == kind ? shown : shown + " (" + kind + ")");
+        }
         values.emplace(key, static_cast<int>(value.get<std::int64_t>()));
     }
     out = std::move(values);

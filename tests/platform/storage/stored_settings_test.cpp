@@ -202,6 +202,14 @@ struct CorruptCase {
 
 void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.label; }
 
+// Far deeper than any stack survives a recursive walk of: the file must be refused before one.
+const std::string kDeepArrays = "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+const std::string kDeepObjectsUnclosed = [] {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "{\"k\":";
+    return text;
+}();
+
 class CorruptSettingsTest : public StoredSettingsTest, public ::testing::WithParamInterface<CorruptCase> {};
 
 TEST_P(CorruptSettingsTest, FileIsSetAsideWithAWarningAndDefaultsAreUsed) {
@@ -238,17 +246,19 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"TruncatedJson", "{\n  \"CURRENT_LEVEL\": 3,\n  \"GAME_TYPE_0\": ", "line 3, column"},
         CorruptCase{"SyntaxErrorMidFile", "{\n  \"a\": 1\n  \"b\": 2\n}\n", "line 3, column 5"},
         CorruptCase{"EmptyFile", "", "line 1, column 1"},
-        CorruptCase{"TopLevelArray", "[1, 2, 3]", "the top level is an array"},
-        CorruptCase{"TopLevelNumber", "17", "the top level is a number"},
-        CorruptCase{"StringValue", R"({"CURRENT_LEVEL": "3"})", R"("CURRENT_LEVEL" is "3" (a string))"},
-        CorruptCase{"FloatValue", R"({"ok": 1, "CURRENT_LEVEL": 2.5})", R"("CURRENT_LEVEL" is 2.5)"},
-        CorruptCase{"WholeFloatValue", R"({"CURRENT_LEVEL": 2.0})", "a number with a fraction"},
-        CorruptCase{"BooleanValue", R"({"flag": true})", R"("flag" is true (a boolean))"},
-        CorruptCase{"NullValue", R"({"flag": null})", R"("flag" is null (no value))"},
+        CorruptCase{"TopLevelArray", "[1, 2, 3]", "the top level: expected an object of integer values, found an array"},
+        CorruptCase{"TopLevelNumber", "17", "the top level: expected an object of integer values, found an integer"},
+        CorruptCase{"StringValue", R"({"CURRENT_LEVEL": "3"})", R"("CURRENT_LEVEL": expected a 32-bit integer, found "3" (a string))"},
+        CorruptCase{"FloatValue", R"({"ok": 1, "CURRENT_LEVEL": 2.5})", R"("CURRENT_LEVEL": expected a 32-bit integer, found 2.5 (a number))"},
+        CorruptCase{"WholeFloatValue", R"({"CURRENT_LEVEL": 2.0})", "found 2.0 (a number)"},
+        CorruptCase{"BooleanValue", R"({"flag": true})", R"("flag": expected a 32-bit integer, found true (a boolean))"},
+        CorruptCase{"NullValue", R"({"flag": null})", R"("flag": expected a 32-bit integer, found null)"},
         CorruptCase{"NestedObject", R"({"flag": {"x": 1}})", "(an object)"},
         CorruptCase{"AboveInt32", R"({"CURRENT_LEVEL": 2147483648})", "2147483648, outside the 32-bit integer range"},
         CorruptCase{"BelowInt32", R"({"CURRENT_LEVEL": -2147483649})", "-2147483649, outside the 32-bit integer range"},
         CorruptCase{"BeyondInt64", R"({"CURRENT_LEVEL": 99999999999999999999})", "outside the 32-bit integer range"},
+        CorruptCase{"DeepArrays", kDeepArrays.c_str(), "nested deeper than 32 levels at line 1, column 38"},
+        CorruptCase{"DeepObjectsUnclosed", kDeepObjectsUnclosed.c_str(), "nested deeper than 32 levels at line 1, column 161"},
         CorruptCase{"RepeatedKey", R"({"CURRENT_LEVEL": 1, "CURRENT_LEVEL": 2})", "\"CURRENT_LEVEL\" appears more than once"}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.label); });
 
