@@ -36,8 +36,8 @@ std::string countOf(size_t count, std::string_view noun) {
 // Reads one line's words into events; every fault throws with the line's place.
 class LineParser {
 public:
-    LineParser(const std::string& file, int line, std::vector<InputEvent>& out)
-        : m_file(file), m_line(line), m_out(out) {}
+    LineParser(const std::string& file, int line, std::vector<InputEvent>& out, std::vector<InputScript::Drag>& drags)
+        : m_file(file), m_line(line), m_out(out), m_drags(drags) {}
 
     [[noreturn]] void fail(const std::string& what) const { throw InputScriptError(m_file, m_line, what); }
 
@@ -119,15 +119,10 @@ private:
             fail("drag frame count " + std::string(args[4]) + " is outside 1.." + std::to_string(kMaxDragFrames));
         if (frame + frames > std::numeric_limits<int>::max()) fail("drag would end after the last possible frame");
 
+        // Only the press is stored; the moves and the release are made while the script plays,
+        // so a long drag costs no more memory than a short one.
         add(frame, InputEventKind::PointerDown, from);
-        for (int64_t step = 1; step <= frames; ++step) {
-            // This form lands exactly on `to` at the last step, so the release is where it says.
-            double t = static_cast<double>(step) / static_cast<double>(frames);
-            glm::vec2 at(static_cast<float>(from.x * (1.0 - t) + to.x * t),
-                         static_cast<float>(from.y * (1.0 - t) + to.y * t));
-            add(static_cast<int>(frame + step), InputEventKind::PointerMove, at);
-        }
-        add(static_cast<int>(frame + frames), InputEventKind::PointerUp, to);
+        m_drags.push_back(InputScript::Drag{frame, static_cast<int>(frames), from, to, m_line});
     }
 
     void parseTouch(int frame, const std::vector<std::string_view>& args) {
@@ -163,6 +158,7 @@ private:
     const std::string& m_file;
     int m_line;
     std::vector<InputEvent>& m_out;
+    std::vector<InputScript::Drag>& m_drags;
 };
 
 void apply(const InputEvent& event, InputState& state) {
@@ -203,7 +199,7 @@ InputScript InputScript::parse(std::string_view text, std::string fileName) {
         std::vector<std::string_view> words = splitWords(line);
         if (words.empty()) continue;
 
-        LineParser parser(script.m_fileName, lineNumber, script.m_events);
+        LineParser parser(script.m_fileName, lineNumber, script.m_events, script.m_drags);
         int frame = parser.frameNumber(words[0]);
         if (frame < previousFrame)
             parser.fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(previousFrame) +
@@ -211,10 +207,8 @@ InputScript InputScript::parse(std::string_view text, std::string fileName) {
         previousFrame = frame;
         parser.parse(frame, words);
     }
-    // Drags put events on later frames than their own line; a stable sort files them among the
-    // later lines' events while keeping file order within each frame.
-    std::stable_sort(script.m_events.begin(), script.m_events.end(),
-                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+    if (!script.m_events.empty()) script.m_lastFrame = script.m_events.back().frame;
+    for (const Drag& drag : script.m_drags) script.m_lastFrame = std::max(script.m_lastFrame, drag.end());
     return script;
 }
 
@@ -225,7 +219,51 @@ InputScript InputScript::load(const std::filesystem::path& path) {
     return parse(read.contents, path.string());
 }
 
+InputEvent InputScript::Drag::moveAt(int frame) const {
+    // This form lands exactly on `to` at the last step, so the release is where it says.
+    const double t = static_cast<double>(frame - start) / static_cast<double>(frames);
+    const glm::vec2 at(static_cast<float>(from.x * (1.0 - t) + to.x * t), static_cast<float>(from.y * (1.0 - t) + to.y * t));
+    return InputEvent{frame, InputEventKind::PointerMove, at, 0, KeyCode::None, line};
+}
+
+InputEvent InputScript::Drag::release() const {
+    return InputEvent{end(), InputEventKind::PointerUp, to, 0, KeyCode::None, line};
+}
+
+std::vector<InputEvent> InputScript::events() const {
+    // Each line's events in file order, a drag's moves and release right after its press; a stable
+    // sort by frame then files them among the later lines' events, as playing does.
+    std::vector<InputEvent> all;
+    std::size_t next = 0;
+    for (const InputEvent& event : m_events) {
+        all.push_back(event);
+        if (next == m_drags.size() || event.line != m_drags[next].line) continue;
+        const Drag& drag = m_drags[next++];
+        for (int frame = drag.start + 1; frame <= drag.end(); ++frame) all.push_back(drag.moveAt(frame));
+        all.push_back(drag.release());
+    }
+    std::stable_sort(all.begin(), all.end(), [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+    return all;
+}
+
+void InputScript::feedDrags(int frame, InputState& state) const {
+    // In rising frames both cursors only move forward; an earlier frame starts the scan over.
+    if (frame < m_lastFed) m_dragCursor = m_dragEndCursor = 0;
+    m_lastFed = frame;
+    while (m_dragEndCursor < m_drags.size() && m_drags[m_dragEndCursor].start < frame) ++m_dragEndCursor;
+    while (m_dragCursor < m_dragEndCursor && m_drags[m_dragCursor].end() < frame) ++m_dragCursor;
+    // Every drag that started before this frame comes earlier in the file than this frame's own
+    // lines, so its move (and release) goes first, in file order among the drags.
+    for (std::size_t i = m_dragCursor; i < m_dragEndCursor; ++i) {
+        const Drag& drag = m_drags[i];
+        if (drag.end() < frame) continue;
+        apply(drag.moveAt(frame), state);
+        if (frame == drag.end()) apply(drag.release(), state);
+    }
+}
+
 void InputScript::feed(int frame, InputState& state) const {
+    feedDrags(frame, state);
     auto frameBefore = [](const InputEvent& event, int f) { return event.frame < f; };
     bool cursorInPlace = (m_cursor == 0 || m_events[m_cursor - 1].frame < frame) &&
                          (m_cursor == m_events.size() || m_events[m_cursor].frame >= frame);

@@ -63,17 +63,49 @@ public:
     void feed(int frame, InputState& state) const;
 
     // The last frame that has an event, or -1 for an empty script.
-    int lastFrame() const { return m_events.empty() ? -1 : m_events.back().frame; }
+    int lastFrame() const { return m_lastFrame; }
 
-    // Every event after expansion, sorted by frame, file order within a frame.
-    const std::vector<InputEvent>& events() const { return m_events; }
+    // Every event with the drags expanded, sorted by frame, file order within a frame. Builds the
+    // list on each call, a drag costing one event per frame it spans: for tests and tools, not
+    // for replaying, which plays drags as it goes.
+    std::vector<InputEvent> events() const;
+    // What the script holds in memory, in events and drags: it grows with the lines of the file,
+    // never with the frames a drag spans.
+    std::size_t storedSize() const { return m_events.size() + m_drags.size(); }
     const std::string& fileName() const { return m_fileName; }
 
+    // A drag's pointer moves and release, made frame by frame while the script plays; its press
+    // is an ordinary event of its own line.
+    struct Drag {
+        int start = 0;   // the line's frame: the press
+        int frames = 1;  // moves in frames start+1 .. start+frames; the release in the last
+        glm::vec2 from{0.0f};
+        glm::vec2 to{0.0f};
+        int line = 0;
+
+        int end() const { return start + frames; }
+        // The move of frame `frame` (start < frame <= end()); exactly `to` in the last.
+        InputEvent moveAt(int frame) const;
+        InputEvent release() const;
+    };
+
 private:
+    void feedDrags(int frame, InputState& state) const;
+
+    // Events of the lines themselves (drag presses included), sorted by frame: lines never go
+    // back in frames, so file order is frame order.
     std::vector<InputEvent> m_events;
+    // In file order, which is also the order of their start frames.
+    std::vector<Drag> m_drags;
     std::string m_fileName;
+    int m_lastFrame = -1;
     // The replay position; moving it does not change what the script is.
     mutable std::size_t m_cursor = 0;
+    // Drags before this one have all ended by the last frame fed; those from it to
+    // m_dragEndCursor have started.
+    mutable std::size_t m_dragCursor = 0;
+    mutable std::size_t m_dragEndCursor = 0;
+    mutable int m_lastFed = -1;
 };
 
 // The longest drag a script may ask for, in frames (over four hours at 60 frames a second); the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -213,6 +214,51 @@ TEST(InputScriptDragTest, LaterLinesFallBetweenTheDragsEventsByFrame) {
         EXPECT_EQ(events[i].kind, expected[i].kind);
         EXPECT_EQ(events[i].line, expected[i].line);
     }
+}
+
+TEST(InputScriptDragTest, LongDragsArePlayedAsTheyGoNotStoredFrameByFrame) {
+    // 50 lines of a million frames each once took gigabytes before the first frame.
+    std::string text;
+    for (int i = 0; i < 50; ++i) text += "0 drag 0 0 1 1 1000000\n";
+    text += "1000000 key A\n";
+    const InputScript script = parse(text);
+    EXPECT_LE(script.storedSize(), 50u + 2u + 50u) << "memory grows with the lines, not with the frames";
+    EXPECT_EQ(script.lastFrame(), 1'000'000);
+
+    InputState input;
+    for (int frame : {0, 1, 500'000, 999'999, 1'000'000, 1'000'001}) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        input.beginFrame();
+        script.feed(frame, input);
+        const float t = static_cast<float>(std::min(frame, 1'000'000)) / 1'000'000.0f;
+        EXPECT_FLOAT_EQ(input.pointerPosition().x, t);
+        EXPECT_EQ(input.pointerHeld(), frame < 1'000'000);
+        EXPECT_EQ(input.pointerReleasedThisFrame(), frame == 1'000'000);
+        EXPECT_EQ(input.keyPressedThisFrame(KeyCode::A), frame == 1'000'000);
+    }
+}
+
+TEST(InputScriptDragTest, OverlappingDragsPlayInFileOrderWhateverOrderFramesAreFedIn) {
+    // The second drag ends first; its move and release still follow the first drag's move.
+    const InputScript script = parse(
+        "0 drag 0 0 100 0 10\n"
+        "2 drag 0 50 0 60 2\n"
+        "4 move 7 7\n");
+    auto pointerAfter = [&](int frame) {
+        InputState input;
+        input.beginFrame();
+        script.feed(frame, input);
+        return input.pointerPosition();
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "rising frames" : "fed again, out of order");
+        EXPECT_EQ(pointerAfter(1), glm::vec2(10, 0));
+        EXPECT_EQ(pointerAfter(3), glm::vec2(0, 55));  // the second drag's move comes after the first's
+        EXPECT_EQ(pointerAfter(4), glm::vec2(7, 7));   // the line of frame 4 comes after both drags
+        EXPECT_EQ(pointerAfter(5), glm::vec2(50, 0));  // the second drag has ended
+        EXPECT_EQ(pointerAfter(10), glm::vec2(100, 0));
+    }
+    EXPECT_EQ(script.lastFrame(), 10);
 }
 
 // --- feeding ---
