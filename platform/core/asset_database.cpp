@@ -21,8 +21,40 @@ AssetSource& AssetDatabase::source() {
 std::shared_ptr<const ObjectTemplate> AssetDatabase::objectTemplate(const std::string& name) {
     if (auto it = m_templates.find(name); it != m_templates.end()) return it->second;
     auto t = std::make_shared<const ObjectTemplate>(source().loadTemplate(name));
+    m_templateChain.push_back(name);
+    struct Pop {
+        std::vector<std::string>& chain;
+        ~Pop() { chain.pop_back(); }
+    } pop{m_templateChain};
+    checkPlacedTemplates(*t, t->root);
     m_templates.emplace(name, t);
     return t;
+}
+
+void AssetDatabase::checkPlacedTemplates(const ObjectTemplate& owner, const ObjectDesc& desc) {
+    if (!desc.templateName.empty()) {
+        const JsonPath at = desc.path.child("template");
+        auto fail = [&](std::string fault) {
+            if (owner.source) throw owner.source->at(at, std::move(fault));
+            throw LoadError("", at, {}, std::move(fault));
+        };
+        const std::string& placed = desc.templateName;
+        auto loop = std::find(m_templateChain.begin(), m_templateChain.end(), placed);
+        if (loop != m_templateChain.end()) {
+            std::string fault = "template \"" + placed + "\" contains itself";
+            for (auto between = loop + 1; between != m_templateChain.end(); ++between)
+                fault += (between == loop + 1 ? " through \"" : ", \"") + *between + "\"";
+            fail(std::move(fault));
+        }
+        if (static_cast<int>(m_templateChain.size()) >= kMaxTemplateNesting)
+            fail("templates nest more than " + std::to_string(kMaxTemplateNesting) + " deep");
+        try {
+            objectTemplate(placed);
+        } catch (const LoadError& e) {
+            fail("cannot load template \"" + placed + "\": " + e.what());
+        }
+    }
+    for (const ObjectDesc& child : desc.children) checkPlacedTemplates(owner, child);
 }
 
 std::shared_ptr<const SettingsAsset> AssetDatabase::settings(const std::string& name) {

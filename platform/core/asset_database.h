@@ -39,12 +39,18 @@ public:
 
 class AssetDatabase {
 public:
+    // How deep template instances may nest inside each other; deeper is refused as a fault of the
+    // file that goes past it (most likely a template that contains itself).
+    static constexpr int kMaxTemplateNesting = 16;
+
     explicit AssetDatabase(std::shared_ptr<AssetSource> source) : m_source(std::move(source)) {}
 
     bool hasSource() const { return m_source != nullptr; }
     AssetSource& source();
 
-    // Each loads on first use and then returns the shared copy; throws LoadError.
+    // Each loads on first use and then returns the shared copy; throws LoadError. A template is
+    // loaded together with every template it places, and refused when it contains itself, directly
+    // or through others, whichever path (a scene, a field, a settings asset) names it.
     std::shared_ptr<const ObjectTemplate> objectTemplate(const std::string& name);
     std::shared_ptr<const SettingsAsset> settings(const std::string& name);
     std::shared_ptr<const Material> material(const std::string& name);
@@ -67,6 +73,9 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const Sprite>> m_sprites;
     std::unordered_set<std::string> m_validated;
     std::unordered_set<std::string> m_loading; // settings assets being built, to refuse cycles
+    std::vector<std::string> m_templateChain;    // templates being loaded, outermost first
+
+    void checkPlacedTemplates(const ObjectTemplate& owner, const ObjectDesc& desc);
 };
 
 } // namespace platform::core

@@ -14,7 +14,7 @@ namespace platform::core {
 
 namespace {
 
-constexpr int kMaxTemplateDepth = 16;
+constexpr int kMaxTemplateDepth = AssetDatabase::kMaxTemplateNesting;
 
 class ScopeContext : public BuildContext {
 public:

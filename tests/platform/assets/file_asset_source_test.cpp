@@ -21,7 +21,10 @@ class LoaderLevel : public SettingsAsset {
     SCENTSTACK_TYPE(LoaderLevel)
 public:
     int levelIndex = 0;
-    static void describe(TypeBuilder<LoaderLevel>& t) { t.field("levelIndex", &LoaderLevel::levelIndex); }
+    AssetRef<ObjectTemplate> prefab;
+    static void describe(TypeBuilder<LoaderLevel>& t) {
+        t.field("levelIndex", &LoaderLevel::levelIndex).field("prefab", &LoaderLevel::prefab);
+    }
 };
 
 class LoaderProbe : public Behaviour {
@@ -210,6 +213,33 @@ TEST_F(AssetFolder, BrokenTemplateNamedByAFieldRefusesTheScene) {
         loadError(R"({"objects": [{"components": [{"type": "LoaderProbe", "fields": {"spawn": "@templates/Bad"}}]}]})");
     EXPECT_NE(message.find((root / "templates" / "Bad.json").string() + ":1:"), std::string::npos) << message;
     EXPECT_NE(message.find("components[0].fields.count: expected an integer, found a string"), std::string::npos) << message;
+}
+
+TEST_F(AssetFolder, ATemplateThatContainsItselfIsRefusedOnEveryPath) {
+    const std::string loop = R"({"name": "Loop", "children": [{"name": "Inner"}, {"template": "@templates/Loop"}]})";
+    write("templates/Loop.json", loop);
+    write("templates/Ping.json", R"({"children": [{"template": "@templates/Pong"}]})");
+    write("templates/Pong.json", R"({"children": [{"template": "@templates/Ping"}]})");
+    write("settings/Holder.json", R"({"type": "LoaderLevel", "fields": {"prefab": "@templates/Loop"}})");
+    const std::string loopFault = (root / "templates" / "Loop.json").string() + ":" + placeOf(loop, "\"@templates/Loop\"") +
+                                  "children[1].template: template \"Loop\" contains itself";
+    const struct {
+        const char* path;
+        std::string scene;
+        std::string fault;
+    } cases[] = {
+        {"an instance in the scene", R"({"objects": [{"template": "@templates/Loop"}]})", loopFault},
+        {"a field of the scene", R"({"objects": [{"components": [{"type": "LoaderProbe", "fields": {"spawn": "@templates/Loop"}}]}]})",
+         loopFault},
+        {"a field of a settings asset", R"({"objects": [{"components": [{"type": "LoaderProbe", "fields": {"level": "@settings/Holder"}}]}]})",
+         loopFault},
+        {"two templates that place each other", R"({"objects": [{"template": "@templates/Ping"}]})",
+         "children[0].template: template \"Ping\" contains itself through \"Pong\""},
+    };
+    for (const auto& c : cases) {
+        const std::string message = loadError(c.scene);
+        EXPECT_NE(message.find(c.fault), std::string::npos) << c.path << "\n  got: " << message;
+    }
 }
 
 TEST_F(AssetFolder, FailedLoadKeepsTheCurrentScene) {
