@@ -8,6 +8,7 @@
 #include "platform/assets/json_cursor.h"
 #include "platform/assets/object_reader.h"
 #include "platform/core/field_codec.h"
+#include "platform/core/json_kind.h"
 #include "platform/core/type_info.h"
 
 namespace platform::assets {
@@ -116,7 +117,7 @@ core::SettingsDesc FileAssetSource::loadSettings(const std::string& name) {
         d.name = name;
         d.type = r["type"].asString();
         if (auto f = r.find("fields")) {
-            if (!f->isObject()) f->fail("expected an object of field values");
+            if (!f->isObject()) f->fail(core::expectedFound("an object of field values", f->json()));
             d.fields = f->json();
         }
         d.source = std::make_shared<DocumentLocator>(doc);

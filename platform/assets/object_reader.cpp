@@ -1,5 +1,7 @@
 #include "platform/assets/object_reader.h"
 
+#include "platform/core/json_kind.h"
+
 namespace platform::assets {
 
 namespace {
@@ -10,7 +12,7 @@ core::ComponentDesc readComponent(const JsonCursor& c) {
     d.type = c["type"].asString();
     if (auto e = c.find("enabled")) d.enabled = e->asBool();
     if (auto f = c.find("fields")) {
-        if (!f->isObject()) f->fail("expected an object of field values");
+        if (!f->isObject()) f->fail(core::expectedFound("an object of field values", f->json()));
         d.fields = f->json();
     }
     d.path = c.path();
@@ -31,7 +33,7 @@ core::OverrideDesc readOverride(const JsonCursor& o) {
 std::string templateName(const JsonCursor& t) {
     const std::string s = t.asString();
     const std::string prefix = "@templates/";
-    if (s.rfind(prefix, 0) != 0 || s.size() == prefix.size()) t.fail("expected \"@templates/name\", got \"" + s + "\"");
+    if (s.rfind(prefix, 0) != 0 || s.size() == prefix.size()) t.fail(core::expectedFoundText("\"@templates/name\"", "\"" + s + "\""));
     return s.substr(prefix.size());
 }
 

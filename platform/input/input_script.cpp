@@ -86,7 +86,7 @@ private:
         auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
         if (error == std::errc::result_out_of_range) fail(std::string(what) + " " + std::string(word) + " is too large");
         if (error != std::errc() || end != word.data() + word.size())
-            fail("bad " + std::string(what) + " " + quoted(word) + " (expected a whole number)");
+            fail("bad " + std::string(what) + ": expected an integer, found " + quoted(word));
         return value;
     }
 
@@ -94,7 +94,7 @@ private:
         float value = 0.0f;
         auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
         if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
-            fail("bad number " + quoted(word) + " for " + std::string(name));
+            fail("bad " + std::string(name) + ": expected a number, found " + quoted(word));
         return value;
     }
 
