@@ -123,6 +123,18 @@ TEST(JsonDocumentSyntax, SameKeyInDifferentObjectsIsFine) {
     EXPECT_EQ(document.root()[1]["b"]["a"], 3);
 }
 
+TEST(JsonDocumentSyntax, FarTooDeepTextIsRefusedAtTheLimitWithoutRecursing) {
+    // Hostile files: far deeper than any stack survives a recursive walk of, never closed.
+    std::string objects;
+    for (int i = 0; i < 100000; ++i) objects += "{\"k\":";
+    for (const std::string& text : {std::string(100000, '['), objects}) {
+        const DataError error = refusal(text);
+        EXPECT_EQ(error.fault(), "nested deeper than 256 levels");
+        EXPECT_EQ(error.line(), 1);
+        EXPECT_EQ(error.column(), text[0] == '[' ? 257 : 256 * 5 + 1);
+    }
+}
+
 TEST(JsonDocumentSyntax, NestingIsCappedAtMaxDepth) {
     const std::size_t depth = JsonDocument::maxDepth;
     const std::string deepest = std::string(depth, '[') + std::string(depth, ']');
