@@ -3,7 +3,6 @@
 // and components, shared assets, and lists of all of these.
 #pragma once
 
-#include <climits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -41,6 +40,7 @@ Color colorFromJson(const nlohmann::json& j);
 // How the state dump writes a handle: the object's path, and ":Type" for a component.
 nlohmann::json referenceJson(const SceneObject& object, const Component* component);
 
+// The pieces of this header's own codecs; other code uses the public functions above.
 namespace codec_detail {
 float number(const nlohmann::json& j);
 template <int N>

@@ -47,7 +47,18 @@ TEST(JsonPath, ChildLeavesTheOriginalAndParentUndoesIt) {
     EXPECT_EQ(std::get<std::size_t>(element.segments()[1]), 2u);
 }
 
+TEST(JsonPath, AFaultsSubpathJoinsTheFieldsPathSegmentBySegment) {
+    const JsonPath field = JsonPath().child("objects").child(2).child("fields").child("onClick");
+    const JsonPath inside = JsonPath().child(0).child("target");
+    EXPECT_EQ(field.joined(inside).str(), "objects[2].fields.onClick[0].target");
+    EXPECT_EQ(field.joined(inside), field.child(0).child("target"));
+    EXPECT_EQ(field.joined(JsonPath()), field);
+    EXPECT_EQ(JsonPath().joined(inside).str(), "[0].target");
+}
+
 TEST(DataError, MessageLeavesOutAnEmptyPathAndAnUnknownLocation) {
+    EXPECT_STREQ(DataError("", JsonPath().child("type"), {}, "unknown type").what(), "type: unknown type");
+    EXPECT_STREQ(DataError("", {}, {}, "no asset folder").what(), "no asset folder");
     EXPECT_STREQ(DataError("a.json", JsonPath().child("objects").child(1).child("name"), {4, 9}, "expected a string, found a number").what(),
                  "a.json:4:9: objects[1].name: expected a string, found a number");
     EXPECT_STREQ(DataError("a.json", {}, {2, 1}, "expected ',' or '}'").what(), "a.json:2:1: expected ',' or '}'");
