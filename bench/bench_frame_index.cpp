@@ -31,14 +31,12 @@ void frameWith(benchmark::State& state, int inertObjects) {
     Engine engine;
     engine.log().setEcho(false);
     Scene& scene = engine.loadEmptyScene();
-    const int movers = 40;
-    const int total = movers + inertObjects;
-    for (int i = 0; i < total; ++i) {
-        SceneObject& o = scene.createObject("Object" + std::to_string(i));
-        // The movers spread among the others, as behaviours are among the scenery of a level.
-        if (inertObjects > 0 && i % (total / movers) == 0 && i / (total / movers) < movers) o.add<Mover>();
-        else if (inertObjects == 0) o.add<Mover>();
-        else o.add<Inert>();
+    constexpr int kMovers = 40;
+    // The movers spread among the others, as behaviours are among the scenery of a level.
+    const int inertPerMover = inertObjects / kMovers;
+    for (int m = 0; m < kMovers; ++m) {
+        scene.createObject("Mover" + std::to_string(m)).add<Mover>();
+        for (int i = 0; i < inertPerMover; ++i) scene.createObject("Scenery").add<Inert>();
     }
     for (int i = 0; i < 3; ++i) engine.runFrame(1.0f / 60); // past the first-frame hooks
     long frames = 0;
