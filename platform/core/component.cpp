@@ -10,6 +10,7 @@ const TypeInfo& Component::staticType() {
     static const TypeInfo info = [] {
         TypeInfo t;
         t.name = "Component";
+        t.updates = false;
         return t;
     }();
     return info;

@@ -18,15 +18,16 @@ void Engine::create(Component& c) {
 void Engine::enable(Component& c) {
     c.m_state = c.m_state == LifeState::Paused ? LifeState::Running : LifeState::Enabled;
     c.m_object->scene().noteEnabled(c);
-    guarded(&c, "onEnable", [&c] { c.onEnable(); });
+    // Services hear of it before its own hook, which may already disable it again.
     tellServices(&EngineService::onComponentEnabled, c);
+    guarded(&c, "onEnable", [&c] { c.onEnable(); });
 }
 
 void Engine::disable(Component& c) {
     c.m_state = c.m_state == LifeState::Running ? LifeState::Paused : LifeState::Created;
     c.m_object->scene().noteDisabled(c);
-    guarded(&c, "onDisable", [&c] { c.onDisable(); });
     tellServices(&EngineService::onComponentDisabled, c);
+    guarded(&c, "onDisable", [&c] { c.onDisable(); });
 }
 
 void Engine::tellServices(void (EngineService::*hook)(Component&), Component& c) {

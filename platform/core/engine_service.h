@@ -20,9 +20,9 @@ public:
     virtual void onQuit() {}
     // Adds this service's part to the state dump (a key of its own in `dump`).
     virtual void dumpState(nlohmann::json& /*dump*/) const {}
-    // A component's onEnable has just run (it is now in the scene's index).
+    // A component has been enabled (it is in the scene's index); its onEnable runs right after.
     virtual void onComponentEnabled(Component& /*component*/) {}
-    // A component's onDisable has just run (it has left the scene's index).
+    // A component has been disabled (it has left the scene's index); its onDisable runs right after.
     virtual void onComponentDisabled(Component& /*component*/) {}
     // A dying component's destruction hooks have just run; it is freed at the end of the flush.
     virtual void onComponentDestroyed(Component& /*component*/) {}

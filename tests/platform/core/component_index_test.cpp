@@ -23,6 +23,16 @@ private:
     HookLog& m_log;
 };
 
+// A behaviour with a start but no update of its own, and one that inherits an update.
+class StartOnly : public Behaviour {
+    SCENTSTACK_TYPE(StartOnly)
+public:
+    void onStart() override {}
+};
+class InheritedUpdate : public HookProbe {
+    SCENTSTACK_TYPE(InheritedUpdate)
+};
+
 class ComponentIndexTest : public CoreTest {
 protected:
     // The names of the objects of the indexed probes, in the index's order.
@@ -141,8 +151,8 @@ TEST_F(ComponentIndexTest, ServicesHearComponentsEnabledDisabledAndDestroyed) {
     engine.destroy(a.object());
     frames(1);
     EXPECT_THAT(hooks.entries(),
-                ElementsAre("A.onCreate", "A.onEnable", "service: A enabled", "A.onDisable", "service: A disabled",
-                            "A.onEnable", "service: A enabled", "-- frame 1", "A.onDisable", "service: A disabled",
+                ElementsAre("A.onCreate", "service: A enabled", "A.onEnable", "service: A disabled", "A.onDisable",
+                            "service: A enabled", "A.onEnable", "-- frame 1", "service: A disabled", "A.onDisable",
                             "A.onDestroy", "service: A destroyed"));
     EXPECT_THAT(indexed(), IsEmpty());
 }
@@ -159,5 +169,15 @@ TEST_F(ComponentIndexTest, ASceneLoadIndexesTheNewSceneAndThePersistentSurvivors
     EXPECT_THAT(hooks.entries(), ElementsAre("-- frame 2", "Fresh.onStart", "Fresh.onUpdate", "Keeper.onUpdate"));
 }
 
+TEST(ComponentUpdateFlagTest, OnlyClassesThatOverrideOnUpdateJoinTheUpdateList) {
+    EXPECT_FALSE(StartOnly::staticType().updates);
+    EXPECT_FALSE(Behaviour::staticType().updates);
+    EXPECT_TRUE(HookProbe::staticType().updates);
+    EXPECT_TRUE(InheritedUpdate::staticType().updates);
+}
+
 } // namespace
 } // namespace core_test
+
+SCENTSTACK_REGISTER(core_test::StartOnly, platform::core::Behaviour, "IndexTestStartOnly")
+SCENTSTACK_REGISTER(core_test::InheritedUpdate, scentstack_test::HookProbe, "IndexTestInheritedUpdate")
