@@ -23,9 +23,9 @@ std::unique_ptr<platform::core::Engine> makeEngine(const EngineSetup& setup) {
     engine->addService<platform::input::InputService>();
     engine->addService<platform::ui::UiSystem>(*engine);
     auto& physics = engine->addService<platform::physics::PhysicsWorld>();
-    engine->setStage(FrameStage::Physics, &physics);
+    engine->addStageRunner(FrameStage::Physics, physics);
     auto& tweens = engine->addService<platform::tween::TweenSystem>();
-    engine->setStage(FrameStage::Tweens, &tweens);
+    engine->addStageRunner(FrameStage::Tweens, tweens);
     // Headless runs record what would have vibrated, for the state dump.
     engine->addService<platform::services::HapticsService>(std::make_unique<platform::services::RecordingHapticBackend>(),
                                                           engine->time());

@@ -58,7 +58,7 @@ int runMain(int argc, char** argv) {
     auto& input = engine->service<platform::input::InputService>();
     input.state().setScreenSize(o.size.x, o.size.y);
     ScriptedInput scripted(input, engine->findService<platform::ui::UiSystem>(), std::move(script));
-    engine->setStage(platform::core::FrameStage::Input, &scripted);
+    engine->addStageRunner(platform::core::FrameStage::Input, scripted);
 
     try {
         if (o.scene.empty()) engine->loadScene(0);
@@ -67,14 +67,15 @@ int runMain(int argc, char** argv) {
         return fail(e.what());
     }
 
-    const float step = 1.0f / static_cast<float>(o.fps);
+    // Fixed steps: game time is the frame count over the rate, so a long run does not drift.
+    const double rate = static_cast<double>(o.fps);
     long frames = 0;
     const bool bounded = o.frames || o.seconds;
     while (!engine->quitRequested()) {
         if (o.frames && frames >= *o.frames) break;
-        if (o.seconds && engine->time().now() + 1e-9 >= *o.seconds) break;
-        if (!bounded && engine->time().now() + 1e-9 >= kDefaultHeadlessSeconds) break;
-        engine->runFrame(step);
+        if (o.seconds && engine->time().reached(*o.seconds)) break;
+        if (!bounded && engine->time().reached(kDefaultHeadlessSeconds)) break;
+        engine->runFixedFrame(rate);
         ++frames;
     }
 

@@ -18,6 +18,7 @@
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/physics/trigger_listener.h"
 
 namespace {
 // Bullet allocates through its own hook, not operator new: counted beside it.
@@ -33,7 +34,7 @@ using namespace platform::core;
 using namespace platform::physics;
 
 // Counts the contacts its object hears of; a stand-in for the game's contact rules.
-class ContactCounter : public Behaviour {
+class ContactCounter : public Behaviour, public platform::physics::TriggerListener {
     SCENTSTACK_TYPE(ContactCounter)
 
 public:
@@ -53,7 +54,7 @@ struct Track {
 
     explicit Track(int colliders) {
         engine.log().setEcho(false);
-        engine.setStage(FrameStage::Physics, &world);
+        engine.addStageRunner(FrameStage::Physics, world);
         Scene& scene = engine.loadEmptyScene("Track");
         std::mt19937 random(7);
         std::uniform_real_distribution<float> across(-3.0f, 13.0f), along(0.0f, kTrackLength), size(0.3f, 1.5f);

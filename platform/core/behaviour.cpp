@@ -8,6 +8,7 @@ const TypeInfo& Behaviour::staticType() {
     static const TypeInfo info = [] {
         TypeInfo t;
         t.name = "Behaviour";
+        t.updates = false;
         t.base = &Component::staticType();
         return t;
     }();

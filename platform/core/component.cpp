@@ -10,6 +10,7 @@ const TypeInfo& Component::staticType() {
     static const TypeInfo info = [] {
         TypeInfo t;
         t.name = "Component";
+        t.updates = false;
         return t;
     }();
     return info;
@@ -20,7 +21,7 @@ Scene& Component::scene() const { return m_object->scene(); }
 Engine& Component::engine() const { return m_object->scene().engine(); }
 
 bool Component::isActiveAndEnabled() const {
-    return m_enabled && !m_destroyRequested && m_object->activeInHierarchy();
+    return m_enabled && m_ending == Ending::None && m_object->activeInHierarchy();
 }
 
 void Component::setEnabled(bool enabled) {

@@ -2,13 +2,10 @@
 // components. Owned by its object; carries its own enabled flag and its lifecycle state.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/reflected.h"
-
-namespace platform::physics {
-class Collider;
-}
 
 namespace platform::core {
 
@@ -16,6 +13,22 @@ class SceneObject;
 class Scene;
 class Engine;
 class Transform;
+
+// Which of a component's hooks have run. Enabled means onEnable ran and onDisable has not since.
+enum class LifeState : uint8_t {
+    Attached, // on its object; no hook has run
+    Created,  // onCreate ran; not enabled and not started
+    Enabled,  // enabled, onStart still due
+    Running,  // enabled and started
+    Paused,   // started, then disabled
+};
+
+// How far a component's destruction has gone.
+enum class Ending : uint8_t {
+    None,      // alive
+    Requested, // handles are empty; its onDisable and onDestroy run at the frame's flush
+    Done,      // those hooks have run; it is freed with the flush
+};
 
 class Component : public Reflected {
     SCENTSTACK_TYPE(Component)
@@ -40,16 +53,21 @@ public:
     virtual void onEnable() {}
     virtual void onStart() {}
     virtual void onUpdate() {}
-    virtual void onTriggerBegin(platform::physics::Collider& /*other*/) {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onQuit() {}
     virtual void onEdited() {}
 
-    bool created() const { return m_created; }
-    bool started() const { return m_started; }
+    LifeState lifeState() const { return m_state; }
+    Ending ending() const { return m_ending; }
+    bool created() const { return m_state != LifeState::Attached; }
+    bool started() const { return m_state == LifeState::Running || m_state == LifeState::Paused; }
+    // onEnable has run and onDisable has not since.
+    bool enableSeen() const { return m_state == LifeState::Enabled || m_state == LifeState::Running; }
     // Destruction has been requested (of this component or its object).
-    bool destroyRequested() const { return m_destroyRequested; }
+    bool destroyRequested() const { return m_ending != Ending::None; }
+    // Position in its scene's creation order: the order hooks run in.
+    uint64_t order() const { return m_order; }
 
 private:
     friend class Engine;
@@ -58,12 +76,10 @@ private:
     friend class Scene;
 
     SceneObject* m_object = nullptr;
+    uint64_t m_order = 0;
     bool m_enabled = true;
-    bool m_created = false;     // onCreate has run
-    bool m_enableSeen = false;  // onEnable has run and onDisable has not since
-    bool m_started = false;     // onStart has run
-    bool m_destroyRequested = false;
-    bool m_destroyHooksRun = false; // onDisable/onDestroy of the destruction have run
+    LifeState m_state = LifeState::Attached;
+    Ending m_ending = Ending::None;
 };
 
 } // namespace platform::core

@@ -9,10 +9,6 @@
 
 namespace platform::core {
 
-namespace {
-constexpr double kTimeEpsilon = 1e-6;
-}
-
 void DelayedCalls::schedule(Component& target, std::string_view operation, float delaySeconds) {
     const OperationInfo* op = target.type().findOperation(operation);
     if (!op) {
@@ -48,7 +44,7 @@ void DelayedCalls::runDue() {
         Call* next = nullptr;
         for (auto& c : m_calls) {
             if (c.cancelled || !c.token->alive || c.seq >= seqLimit) continue;
-            if (c.frame >= t.frameCount() || c.at > t.now() + kTimeEpsilon) continue;
+            if (c.frame >= t.frameCount() || c.at > t.now() + Time::kEpsilon) continue;
             if (!next || c.at < next->at || (c.at == next->at && c.seq < next->seq)) next = &c;
         }
         if (!next) break;

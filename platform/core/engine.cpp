@@ -41,8 +41,17 @@ void Engine::throwMissingService(const char* name) {
 // ---- the frame ------------------------------------------------------------------------------
 
 void Engine::runFrame(float seconds) {
-    CurrentScope current(this);
     m_time.beginFrame(seconds);
+    runPhases();
+}
+
+void Engine::runFixedFrame(double rate) {
+    m_time.beginFixedFrame(rate);
+    runPhases();
+}
+
+void Engine::runPhases() {
+    CurrentScope current(this);
     m_inFrame = true;
     runStage(FrameStage::Input);   // 1. pointer, touch and key events; UI presses and releases
     runStarts();                   // 2. onStart of behaviours that have not started
@@ -52,35 +61,60 @@ void Engine::runFrame(float seconds) {
     m_routines.resumeDue();        // 6. timed routines whose waits have passed ...
     m_delayed.runDue();            //    ... and delayed calls whose time has come
     runStage(FrameStage::Render);  // 7. rendering and end-of-camera notifications
-    flushDestroyed();              // 8. deferred destruction, then a requested scene load
+    m_scene->flushDestroyed();     // 8. deferred destruction, then a requested scene load
     m_inFrame = false;
     applyPendingSceneLoad();
 }
 
+void Engine::addStageRunner(FrameStage stage, StageRunner& runner) {
+    auto& runners = m_stages[static_cast<size_t>(stage)];
+    if (std::find(runners.begin(), runners.end(), &runner) == runners.end()) runners.push_back(&runner);
+}
+
+void Engine::removeStageRunner(FrameStage stage, StageRunner& runner) {
+    auto& runners = m_stages[static_cast<size_t>(stage)];
+    auto it = std::find(runners.begin(), runners.end(), &runner);
+    if (it == runners.end()) return;
+    if (m_inFrame) {
+        // The phase may be walking this list: leave a hole, closed once the phase is over.
+        *it = nullptr;
+        m_stageHoles = true;
+    } else {
+        runners.erase(it);
+    }
+}
+
 void Engine::runStage(FrameStage stage) {
-    if (StageRunner* r = m_stages[static_cast<size_t>(stage)]) r->runStage(*this);
+    auto& runners = m_stages[static_cast<size_t>(stage)];
+    // Runners added by a runner of this phase first run in the next frame.
+    const size_t count = runners.size();
+    for (size_t i = 0; i < count; ++i)
+        if (StageRunner* r = runners[i]) r->runStage(*this);
+    if (m_stageHoles) {
+        m_stageHoles = false;
+        for (auto& list : m_stages) std::erase(list, nullptr);
+    }
 }
 
 void Engine::runStarts() {
-    auto& comps = m_scene->m_components;
+    Scene& scene = *m_scene;
     // Components created during this loop start on the next frame.
-    const size_t count = comps.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = comps[i];
-        if (c->m_started || !c->m_created || !c->isActiveAndEnabled()) continue;
-        c->m_started = true;
-        guarded(c, "onStart", [c] { c->onStart(); });
-    }
+    const uint64_t limit = scene.nextOrder();
+    scene.m_starting.forEachBelow(limit, [&](Component& c) {
+        if (c.m_state != LifeState::Enabled || !c.isActiveAndEnabled()) return;
+        c.m_state = LifeState::Running;
+        scene.noteStarted(c);
+        guarded(&c, "onStart", [&c] { c.onStart(); });
+    });
 }
 
 void Engine::runUpdates() {
-    auto& comps = m_scene->m_components;
-    const size_t count = comps.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = comps[i];
-        if (!c->m_started || !c->isActiveAndEnabled()) continue;
-        guarded(c, "onUpdate", [c] { c->onUpdate(); });
-    }
+    Scene& scene = *m_scene;
+    const uint64_t limit = scene.nextOrder();
+    scene.m_updating.forEachBelow(limit, [&](Component& c) {
+        if (!c.isActiveAndEnabled()) return;
+        guarded(&c, "onUpdate", [&c] { c.onUpdate(); });
+    });
 }
 
 void Engine::reportFailure(const Component* component, const char* place, const std::exception& e) {

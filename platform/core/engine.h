@@ -68,6 +68,9 @@ public:
 
     // One frame of `seconds` (capped); the phases in their fixed order.
     void runFrame(float seconds);
+    // One frame of a fixed-step run at `rate` frames a second: game time is frames / rate, so
+    // that it never drifts however long the run.
+    void runFixedFrame(double rate);
     // Every behaviour's onQuit, the services' onQuit (stored settings are saved), teardown.
     void quit();
     bool hasQuit() const { return m_quit; }
@@ -124,13 +127,21 @@ public:
         return *s;
     }
     const std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>>& services() const { return m_services; }
-    // Plugs a module into its frame phase (null clears it).
-    void setStage(FrameStage stage, StageRunner* runner) { m_stages[static_cast<size_t>(stage)] = runner; }
+    // Plugs a module into its frame phase, after the runners the phase already holds; a runner
+    // already there stays where it is. The runner must outlive its place in the stage.
+    void addStageRunner(FrameStage stage, StageRunner& runner);
+    // Takes a runner out of its phase (from within the phase too: it is skipped from then on).
+    void removeStageRunner(FrameStage stage, StageRunner& runner);
+    // The runners of a phase, in the order they run.
+    const std::vector<StageRunner*>& stageRunners(FrameStage stage) const { return m_stages[static_cast<size_t>(stage)]; }
 
-    // Lifecycle notifications from objects and components.
+    // Lifecycle notifications from objects, components and the scene's flush.
     void hierarchyActiveChanged(SceneObject& root, bool nowActive);
     void componentEnabledChanged(Component& component);
     void componentAttached(Component& component);
+    // Runs a dying component's onDisable (if it is enabled) and onDestroy (if it was created),
+    // once, and tells the services.
+    void componentDestroyed(Component& component);
 
 private:
     // Makes this engine the current one for the length of a frame, a load or the quit.
@@ -145,10 +156,10 @@ private:
         Engine* m_previous;
     };
 
+    void runPhases();
     void runStage(FrameStage stage);
     void runStarts();
     void runUpdates();
-    void flushDestroyed();
     void applyPendingSceneLoad();
     void replaceScene(std::unique_ptr<Scene> next);
     void teardown(Scene& scene, bool includePersistent);
@@ -156,8 +167,7 @@ private:
     void create(Component& c);
     void enable(Component& c);
     void disable(Component& c);
-    void markDestroyed(SceneObject& object);
-    void runDestroyHooks(Component& c);
+    void tellServices(void (EngineService::*hook)(Component&), Component& c);
     std::unique_ptr<Scene> buildScene(const std::string& nameOrFile);
     [[noreturn]] static void throwMissingService(const char* name);
 
@@ -170,9 +180,8 @@ private:
     DelayedCalls m_delayed{*this};
     std::unique_ptr<Scene> m_scene;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> m_services;
-    std::array<StageRunner*, static_cast<size_t>(FrameStage::Count)> m_stages{};
-    std::vector<SceneObject*> m_pendingObjects;
-    std::vector<Component*> m_pendingComponents;
+    std::array<std::vector<StageRunner*>, static_cast<size_t>(FrameStage::Count)> m_stages;
+    bool m_stageHoles = false; // a runner was taken out while its phase ran
     std::optional<std::string> m_pendingSceneName;
     std::optional<int> m_pendingSceneIndex;
     std::unordered_set<std::string> m_reported;

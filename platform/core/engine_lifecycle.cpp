@@ -1,5 +1,5 @@
-// The lifecycle half of the engine: creation, enabling and disabling, instantiation, copying
-// and the deferred destruction that the frame's last phase flushes.
+// The lifecycle half of the engine: the hooks of creation, enabling, disabling and destruction,
+// instantiation and copying. The scene keeps the deferred destructions and runs their flush.
 #include "platform/core/engine.h"
 
 #include <algorithm>
@@ -11,32 +11,41 @@ namespace platform::core {
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void Engine::create(Component& c) {
-    c.m_created = true;
+    c.m_state = LifeState::Created;
     guarded(&c, "onCreate", [&c] { c.onCreate(); });
 }
 
 void Engine::enable(Component& c) {
-    c.m_enableSeen = true;
+    c.m_state = c.m_state == LifeState::Paused ? LifeState::Running : LifeState::Enabled;
+    c.m_object->scene().noteEnabled(c);
+    // Services hear of it before its own hook, which may already disable it again.
+    tellServices(&EngineService::onComponentEnabled, c);
     guarded(&c, "onEnable", [&c] { c.onEnable(); });
 }
 
 void Engine::disable(Component& c) {
-    c.m_enableSeen = false;
+    c.m_state = c.m_state == LifeState::Running ? LifeState::Paused : LifeState::Created;
+    c.m_object->scene().noteDisabled(c);
+    tellServices(&EngineService::onComponentDisabled, c);
     guarded(&c, "onDisable", [&c] { c.onDisable(); });
 }
 
+void Engine::tellServices(void (EngineService::*hook)(Component&), Component& c) {
+    for (auto& [type, service] : m_services) (service.get()->*hook)(c);
+}
+
 void Engine::componentAttached(Component& c) {
-    if (!c.m_enabled || !c.m_object->activeInHierarchy() || c.m_object->m_destroyRequested) return;
+    if (!c.m_enabled || !c.m_object->activeInHierarchy() || c.m_object->destroyRequested()) return;
     create(c);
-    if (c.isActiveAndEnabled() && !c.m_enableSeen) enable(c);
+    if (c.isActiveAndEnabled() && !c.enableSeen()) enable(c);
 }
 
 void Engine::componentEnabledChanged(Component& c) {
-    if (c.m_destroyRequested || !c.m_object->activeInHierarchy()) return;
+    if (c.destroyRequested() || !c.m_object->activeInHierarchy()) return;
     if (c.m_enabled) {
-        if (!c.m_created) create(c);
-        if (c.isActiveAndEnabled() && !c.m_enableSeen) enable(c);
-    } else if (c.m_enableSeen) {
+        if (!c.created()) create(c);
+        if (c.isActiveAndEnabled() && !c.enableSeen()) enable(c);
+    } else if (c.enableSeen()) {
         disable(c);
     }
 }
@@ -44,44 +53,43 @@ void Engine::componentEnabledChanged(Component& c) {
 void Engine::hierarchyActiveChanged(SceneObject& root, bool nowActive) {
     auto visit = [&](auto& self, SceneObject& o, bool isRoot) -> void {
         // Below the root, an object that is inactive itself was and stays out of the hierarchy.
-        if (!isRoot && !o.m_activeSelf) return;
-        for (size_t i = 0; i < o.m_components.size(); ++i) {
-            Component& c = *o.m_components[i];
-            if (c.m_destroyRequested) continue;
+        if (!isRoot && !o.activeSelf()) return;
+        const auto& components = o.components();
+        for (size_t i = 0; i < components.size(); ++i) {
+            Component& c = *components[i];
+            if (c.destroyRequested()) continue;
             if (nowActive) {
                 if (!c.m_enabled || !o.activeInHierarchy()) continue;
-                if (!c.m_created) create(c);
-                if (c.isActiveAndEnabled() && !c.m_enableSeen) enable(c);
+                if (!c.created()) create(c);
+                if (c.isActiveAndEnabled() && !c.enableSeen()) enable(c);
             } else {
-                if (c.m_enableSeen) disable(c);
+                if (c.enableSeen()) disable(c);
                 m_routines.stopAll(c);
             }
         }
-        for (size_t i = 0; i < o.m_transform.childCount(); ++i) self(self, o.m_transform.child(i).object(), false);
+        const Transform& t = o.transform();
+        for (size_t i = 0; i < t.childCount(); ++i) self(self, t.child(i).object(), false);
     };
     visit(visit, root, true);
 }
 
 void Engine::activateNew(size_t firstComponent) {
-    auto& comps = m_scene->m_components;
-    std::stable_sort(comps.begin() + static_cast<std::ptrdiff_t>(firstComponent), comps.end(),
-                     [&](Component* a, Component* b) {
-                         return m_project.creationRank(a->typeName()) < m_project.creationRank(b->typeName());
-                     });
+    m_scene->orderNew(firstComponent, [&](const Component& c) { return m_project.creationRank(c.typeName()); });
+    const auto& comps = m_scene->components();
     const size_t count = comps.size();
     for (size_t i = firstComponent; i < count && i < comps.size(); ++i) {
         Component* c = comps[i];
-        if (c->m_created || !c->isActiveAndEnabled()) continue;
+        if (c->created() || !c->isActiveAndEnabled()) continue;
         create(*c);
-        if (c->isActiveAndEnabled() && !c->m_enableSeen) enable(*c);
+        if (c->isActiveAndEnabled() && !c->enableSeen()) enable(*c);
     }
 }
 
 // ---- objects --------------------------------------------------------------------------------
 
 SceneObject& Engine::instantiate(const ObjectTemplate& source, const SpawnPose& pose) {
-    const size_t first = m_scene->m_components.size();
-    const size_t firstObject = m_scene->m_objects.size();
+    const size_t first = m_scene->components().size();
+    const size_t firstObject = m_scene->objects().size();
     SceneBuilder builder(*m_scene, m_assets);
     SceneObject* built = nullptr;
     try {
@@ -98,7 +106,7 @@ SceneObject& Engine::instantiate(const ObjectTemplate& source, const SpawnPose& 
 }
 
 SceneObject& Engine::copy(const SceneObject& original, const SpawnPose& pose) {
-    const size_t first = m_scene->m_components.size();
+    const size_t first = m_scene->components().size();
     const glm::vec3 worldPos = original.transform().position();
     const glm::quat worldRot = original.transform().rotation();
     SceneObject& root = SceneBuilder::copyHierarchy(*m_scene, original, pose.parent);
@@ -108,76 +116,17 @@ SceneObject& Engine::copy(const SceneObject& original, const SpawnPose& pose) {
     return root;
 }
 
-void Engine::markDestroyed(SceneObject& o) {
-    o.m_destroyRequested = true;
-    o.markDead();
-    for (auto& c : o.m_components) {
-        c->m_destroyRequested = true;
-        c->markDead();
-    }
-    for (size_t i = 0; i < o.m_transform.childCount(); ++i) {
-        SceneObject& child = o.m_transform.child(i).object();
-        if (!child.m_destroyRequested) markDestroyed(child);
-    }
-}
+void Engine::destroy(SceneObject& object) { object.scene().requestDestroy(object); }
 
-void Engine::destroy(SceneObject& object) {
-    if (object.m_destroyRequested) return;
-    markDestroyed(object);
-    m_pendingObjects.push_back(&object);
-}
+void Engine::destroy(Component& component) { component.scene().requestDestroy(component); }
 
-void Engine::destroy(Component& component) {
-    if (component.m_destroyRequested) return;
-    component.m_destroyRequested = true;
-    component.markDead();
-    m_pendingComponents.push_back(&component);
-}
-
-void Engine::runDestroyHooks(Component& c) {
-    if (c.m_destroyHooksRun) return; // destroyed twice over (itself, then with its object)
-    c.m_destroyHooksRun = true;
-    if (c.m_enableSeen) disable(c);
-    if (c.m_created) guarded(&c, "onDestroy", [&c] { c.onDestroy(); });
+void Engine::componentDestroyed(Component& c) {
+    if (c.m_ending == Ending::Done) return; // destroyed twice over (itself, then with its object)
+    c.m_ending = Ending::Done;
+    if (c.enableSeen()) disable(c);
+    if (c.created()) guarded(&c, "onDestroy", [&c] { c.onDestroy(); });
     m_routines.stopAll(c);
-}
-
-void Engine::flushDestroyed() {
-    if (m_pendingObjects.empty() && m_pendingComponents.empty()) return;
-    // onDisable and onDestroy may destroy more; their hooks run in this same flush, and nothing
-    // is freed until every hook has run.
-    while (!m_pendingObjects.empty() || !m_pendingComponents.empty()) {
-        std::vector<Component*> comps;
-        comps.swap(m_pendingComponents);
-        for (Component* c : comps) runDestroyHooks(*c);
-        std::vector<SceneObject*> roots;
-        roots.swap(m_pendingObjects);
-        for (SceneObject* root : roots) {
-            auto visit = [&](auto& self, SceneObject& o) -> void {
-                for (size_t i = 0; i < o.m_components.size(); ++i) runDestroyHooks(*o.m_components[i]);
-                for (size_t i = 0; i < o.m_transform.childCount(); ++i) self(self, o.m_transform.child(i).object());
-            };
-            visit(visit, *root);
-        }
-    }
-    // An object made under a dying parent during the hooks above goes with its parent.
-    bool orphans = false;
-    for (auto& o : m_scene->m_objects)
-        if (!o->m_destroyRequested && o->m_transform.parent() && o->m_transform.parent()->object().m_destroyRequested) {
-            destroy(*o);
-            orphans = true;
-        }
-    if (orphans) {
-        flushDestroyed();
-        return;
-    }
-    for (auto& o : m_scene->m_objects) {
-        if (!o->m_destroyRequested) continue;
-        if (Transform* p = o->m_transform.parent(); p && !p->object().m_destroyRequested) o->m_transform.detachFromParent();
-    }
-    for (auto& o : m_scene->m_objects)
-        if (o->m_destroyRequested) o->m_transform.m_children.clear();
-    m_scene->freeDestroyed();
+    tellServices(&EngineService::onComponentDestroyed, c);
 }
 
 } // namespace platform::core

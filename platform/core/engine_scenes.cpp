@@ -115,30 +115,18 @@ void Engine::applyPendingSceneLoad() {
 }
 
 void Engine::teardown(Scene& scene, bool includePersistent) {
-    std::vector<Component*> order;
-    for (Component* c : scene.m_components)
-        if (includePersistent || !c->m_object->m_persistent) order.push_back(c);
-    for (auto& o : scene.m_objects) {
-        if (!includePersistent && o->m_persistent) continue;
-        o->m_destroyRequested = true;
-        o->markDead();
-        for (auto& c : o->m_components) {
-            c->m_destroyRequested = true;
-            c->markDead();
-        }
-    }
+    const std::vector<Component*> order = scene.markForTeardown(includePersistent);
     for (Component* c : order)
-        if (c->m_enableSeen) disable(*c);
-    for (Component* c : order) runDestroyHooks(*c);
+        if (c->enableSeen()) disable(*c);
+    for (Component* c : order) componentDestroyed(*c);
 }
 
 void Engine::replaceScene(std::unique_ptr<Scene> next) {
-    m_pendingObjects.clear();
-    m_pendingComponents.clear();
+    m_scene->clearPending();
     teardown(*m_scene, false);
     std::vector<SceneObject*> survivors;
-    for (auto& o : m_scene->m_objects)
-        if (o->m_persistent && !o->m_destroyRequested && !o->m_transform.parent()) survivors.push_back(o.get());
+    for (auto& o : m_scene->objects())
+        if (o->persistent() && !o->destroyRequested() && !o->transform().parent()) survivors.push_back(o.get());
     for (SceneObject* o : survivors) m_scene->moveObjectTo(*o, *next);
     std::unique_ptr<Scene> old = std::move(m_scene);
     m_scene = std::move(next);
@@ -151,12 +139,13 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
 void Engine::quit() {
     if (m_quit) return;
     CurrentScope current(this);
-    for (size_t i = 0; i < m_scene->m_components.size(); ++i) {
-        Component* c = m_scene->m_components[i];
-        if (c->m_created && !c->m_destroyRequested) guarded(c, "onQuit", [c] { c->onQuit(); });
+    const auto& comps = m_scene->components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i];
+        if (c->created() && !c->destroyRequested()) guarded(c, "onQuit", [c] { c->onQuit(); });
     }
     for (auto& [type, service] : m_services) service->onQuit();
-    flushDestroyed();
+    m_scene->flushDestroyed();
     teardown(*m_scene, true);
     m_quit = true;
     m_scene = std::make_unique<Scene>(*this, "Quit", -1, "");

@@ -7,6 +7,7 @@
 
 namespace platform::core {
 
+class Component;
 class Engine;
 class Scene;
 
@@ -19,9 +20,16 @@ public:
     virtual void onQuit() {}
     // Adds this service's part to the state dump (a key of its own in `dump`).
     virtual void dumpState(nlohmann::json& /*dump*/) const {}
+    // A component has been enabled (it is in the scene's index); its onEnable runs right after.
+    virtual void onComponentEnabled(Component& /*component*/) {}
+    // A component has been disabled (it has left the scene's index); its onDisable runs right after.
+    virtual void onComponentDisabled(Component& /*component*/) {}
+    // A dying component's destruction hooks have just run; it is freed at the end of the flush.
+    virtual void onComponentDestroyed(Component& /*component*/) {}
 };
 
-// The frame phases that other modules fill, in frame order.
+// The frame phases that other modules fill, in frame order. A phase holds an ordered list of
+// runners (the input phase: window events, an input script, an autoplay driver; ...).
 enum class FrameStage { Input, Physics, Tweens, Render, Count };
 
 class StageRunner {

@@ -7,11 +7,6 @@
 
 namespace platform::core {
 
-namespace {
-// Game time accumulates frame times in floating point; a wait that ends "now" must not slip a frame.
-constexpr double kTimeEpsilon = 1e-6;
-}
-
 uint64_t RoutineScheduler::start(Component& owner, Routine routine) {
     if (routine.done()) return 0;
     auto h = routine.handle();
@@ -47,7 +42,7 @@ void RoutineScheduler::resumeDue() {
         if (s.stopped || !s.ownerToken->alive) continue;
         auto h = s.routine.handle();
         auto& p = h.promise();
-        if (p.suspendedFrame >= time.frameCount() || p.resumeAt > time.now() + kTimeEpsilon) continue;
+        if (p.suspendedFrame >= time.frameCount() || p.resumeAt > time.now() + Time::kEpsilon) continue;
         Component* owner = s.owner;
         m_engine.guarded(owner, "routine", [&] {
             h.resume();

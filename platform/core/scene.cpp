@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
+
 namespace platform::core {
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex, std::string file)
@@ -41,13 +43,120 @@ Ref<SceneObject> Scene::findWithTag(std::string_view tag) const {
     return {};
 }
 
+// ---- the index of enabled components ---------------------------------------------------------
+
+void Scene::noteEnabled(Component& c) {
+    for (const TypeInfo* t = &c.type(); t; t = t->base) m_byType[t].insert(c);
+    if (!c.started()) m_starting.insert(c);
+    else if (c.type().updates) m_updating.insert(c);
+}
+
+void Scene::noteDisabled(Component& c) { unindex(c); }
+
+void Scene::noteStarted(Component& c) {
+    m_starting.remove(c);
+    if (c.enableSeen() && c.m_ending == Ending::None && c.type().updates) m_updating.insert(c);
+}
+
+void Scene::unindex(Component& c) {
+    for (const TypeInfo* t = &c.type(); t; t = t->base)
+        if (auto it = m_byType.find(t); it != m_byType.end()) it->second.remove(c);
+    m_starting.remove(c);
+    m_updating.remove(c);
+}
+
+// ---- destruction ------------------------------------------------------------------------------
+
+void Scene::markDestroyed(SceneObject& o) {
+    o.m_destroyRequested = true;
+    o.markDead();
+    for (auto& c : o.m_components) {
+        if (c->m_ending == Ending::None) c->m_ending = Ending::Requested;
+        c->markDead();
+        unindex(*c);
+    }
+    for (size_t i = 0; i < o.m_transform.childCount(); ++i) {
+        SceneObject& child = o.m_transform.child(i).object();
+        if (!child.m_destroyRequested) markDestroyed(child);
+    }
+}
+
+void Scene::requestDestroy(SceneObject& object) {
+    if (object.m_destroyRequested) return;
+    markDestroyed(object);
+    m_pendingObjects.push_back(&object);
+}
+
+void Scene::requestDestroy(Component& component) {
+    if (component.m_ending != Ending::None) return;
+    component.m_ending = Ending::Requested;
+    component.markDead();
+    unindex(component);
+    m_pendingComponents.push_back(&component);
+}
+
+std::vector<Component*> Scene::markForTeardown(bool includePersistent) {
+    std::vector<Component*> order;
+    for (Component* c : m_components)
+        if (includePersistent || !c->m_object->m_persistent) order.push_back(c);
+    for (auto& o : m_objects) {
+        if (!includePersistent && o->m_persistent) continue;
+        o->m_destroyRequested = true;
+        o->markDead();
+        for (auto& c : o->m_components) {
+            if (c->m_ending == Ending::None) c->m_ending = Ending::Requested;
+            c->markDead();
+            unindex(*c);
+        }
+    }
+    return order;
+}
+
+void Scene::flushDestroyed() {
+    if (!destructionPending()) return;
+    // onDisable and onDestroy may destroy more; their hooks run in this same flush, and nothing
+    // is freed until every hook has run.
+    while (destructionPending()) {
+        std::vector<Component*> comps;
+        comps.swap(m_pendingComponents);
+        for (Component* c : comps) m_engine->componentDestroyed(*c);
+        std::vector<SceneObject*> roots;
+        roots.swap(m_pendingObjects);
+        for (SceneObject* root : roots) {
+            auto visit = [&](auto& self, SceneObject& o) -> void {
+                for (size_t i = 0; i < o.m_components.size(); ++i) m_engine->componentDestroyed(*o.m_components[i]);
+                for (size_t i = 0; i < o.m_transform.childCount(); ++i) self(self, o.m_transform.child(i).object());
+            };
+            visit(visit, *root);
+        }
+    }
+    // An object made under a dying parent during the hooks above goes with its parent.
+    bool orphans = false;
+    for (auto& o : m_objects)
+        if (!o->m_destroyRequested && o->m_transform.parent() && o->m_transform.parent()->object().m_destroyRequested) {
+            requestDestroy(*o);
+            orphans = true;
+        }
+    if (orphans) {
+        flushDestroyed();
+        return;
+    }
+    for (auto& o : m_objects) {
+        if (!o->m_destroyRequested) continue;
+        if (Transform* p = o->m_transform.parent(); p && !p->object().m_destroyRequested) o->m_transform.detachFromParent();
+    }
+    for (auto& o : m_objects)
+        if (o->m_destroyRequested) o->m_transform.m_children.clear();
+    freeDestroyed();
+}
+
 void Scene::freeDestroyed() {
     for (auto& o : m_objects) {
         if (o->m_destroyRequested) continue;
         auto& cs = o->m_components;
-        if (std::any_of(cs.begin(), cs.end(), [](const auto& c) { return c->m_destroyRequested; })) {
-            std::erase_if(m_components, [&](Component* c) { return c->m_object == o.get() && c->m_destroyRequested; });
-            std::erase_if(cs, [](const auto& c) { return c->m_destroyRequested; });
+        if (std::any_of(cs.begin(), cs.end(), [](const auto& c) { return c->destroyRequested(); })) {
+            std::erase_if(m_components, [&](Component* c) { return c->m_object == o.get() && c->destroyRequested(); });
+            std::erase_if(cs, [](const auto& c) { return c->destroyRequested(); });
         }
     }
     std::erase_if(m_components, [](Component* c) { return c->m_object->m_destroyRequested; });
@@ -71,12 +180,17 @@ void Scene::moveObjectTo(SceneObject& root, Scene& target) {
         o->m_scene = &target;
         for (auto& c : o->m_components) {
             std::erase(m_components, c.get());
-            target.m_components.push_back(c.get());
+            unindex(*c);
+            target.registerComponent(*c);
         }
     }
 }
 
 void Scene::discardWithoutHooks() {
+    m_byType.clear();
+    m_starting.clear();
+    m_updating.clear();
+    clearPending();
     for (auto& o : m_objects) o->m_components.clear();
     m_components.clear();
     m_objects.clear();

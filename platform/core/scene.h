@@ -1,7 +1,9 @@
 // A scene: the objects of one level load, in creation order, plus the per-scene registry of
-// singleton instances. The scene owns its objects; they are freed only at the frame's flush point.
+// singleton instances and the index of its enabled components by type. The scene owns its
+// objects; they are freed only at the frame's flush point, which the scene runs.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/component_list.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 
@@ -42,6 +45,20 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return m_objects; }
     // Every component in creation order: the order hooks run in.
     const std::vector<Component*>& components() const { return m_components; }
+    // Every enabled component of type T or derived from it (onEnable has run and onDisable has
+    // not since; not being destroyed), in creation order. T declares SCENTSTACK_TYPE. The walk
+    // may run hooks that enable, disable, create or destroy components: it sees the index as it
+    // stands when it gets there.
+    template <class T>
+    ComponentRange<T> each() const {
+        auto it = m_byType.find(&T::staticType());
+        return ComponentRange<T>(it == m_byType.end() ? nullptr : &it->second);
+    }
+    // The first enabled component of type T, or null.
+    template <class T>
+    T* first() const {
+        return each<T>().first();
+    }
 
     // The registered singleton instance of T in this scene (possibly empty).
     template <class T>
@@ -60,16 +77,47 @@ public:
     // Drops, without hooks, the objects and components made since these counts (a failed build).
     void discardFrom(size_t firstObject, size_t firstComponent);
 
+    // Marks for destruction at the flush: handles test empty from now on, the index drops it.
+    void requestDestroy(SceneObject& object);
+    void requestDestroy(Component& component);
+    // Whether a destruction waits for the flush.
+    bool destructionPending() const { return !m_pendingObjects.empty() || !m_pendingComponents.empty(); }
+    // Runs the destruction hooks of everything requested (and of what those hooks destroy in
+    // turn), then frees it all: nothing is freed until every hook has run.
+    void flushDestroyed();
+
 private:
     friend class Engine;
     friend class SceneObject;
     friend class SceneBuilder;
 
-    void registerComponent(Component& c) { m_components.push_back(&c); }
+    void registerComponent(Component& c) {
+        c.m_order = m_nextOrder++;
+        m_components.push_back(&c);
+    }
+    // The key the next registered component gets: walks started now stop below it.
+    uint64_t nextOrder() const { return m_nextOrder; }
+    // Puts the components from `first` on in the project's creation order, keys renumbered to
+    // match, and indexes those whose hooks have already run (objects moved in from another scene).
+    template <class Rank>
+    void orderNew(size_t first, Rank&& rank);
+    // Bookkeeping after a hook has run: keeps the type index and the start and update lists.
+    void noteEnabled(Component& c);
+    void noteDisabled(Component& c);
+    void noteStarted(Component& c);
+    void unindex(Component& c);
+    void markDestroyed(SceneObject& object);
+    // Marks everything (or everything but the persistent objects) as being destroyed, for a
+    // teardown; returns the components in creation order.
+    std::vector<Component*> markForTeardown(bool includePersistent);
     // Frees objects and components whose destruction was requested; their hooks have run.
     void freeDestroyed();
     // Hands a surviving object (and its hierarchy) to another scene.
     void moveObjectTo(SceneObject& object, Scene& target);
+    void clearPending() {
+        m_pendingObjects.clear();
+        m_pendingComponents.clear();
+    }
 
     Engine* m_engine;
     std::string m_name;
@@ -77,7 +125,29 @@ private:
     std::string m_file;
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<Component*> m_components;
+    uint64_t m_nextOrder = 1;
+    std::unordered_map<const TypeInfo*, ComponentList> m_byType; // enabled, by type and each base
+    ComponentList m_starting; // enabled, onStart still due
+    ComponentList m_updating; // started and enabled, of a class that overrides onUpdate
+    std::vector<SceneObject*> m_pendingObjects;
+    std::vector<Component*> m_pendingComponents;
     std::unordered_map<std::type_index, Ref<Component>> m_singletons;
 };
+
+template <class Rank>
+void Scene::orderNew(size_t first, Rank&& rank) {
+    if (first >= m_components.size()) return;
+    const auto begin = m_components.begin() + static_cast<std::ptrdiff_t>(first);
+    std::stable_sort(begin, m_components.end(), [&](Component* a, Component* b) { return rank(*a) < rank(*b); });
+    std::vector<uint64_t> keys;
+    keys.reserve(m_components.size() - first);
+    for (auto it = begin; it != m_components.end(); ++it) keys.push_back((*it)->m_order);
+    std::sort(keys.begin(), keys.end());
+    for (size_t i = first; i < m_components.size(); ++i) {
+        Component& c = *m_components[i];
+        c.m_order = keys[i - first];
+        if (c.enableSeen() && c.m_ending == Ending::None) noteEnabled(c);
+    }
+}
 
 } // namespace platform::core

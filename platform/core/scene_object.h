@@ -41,7 +41,7 @@ public:
     template <class T>
     T* get() const {
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyRequested) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) return t;
         return nullptr;
     }
     // First component of type T on this object or any descendant, depth first.
@@ -77,7 +77,6 @@ public:
 private:
     friend class Transform;
     friend class Scene;
-    friend class Engine;
     friend class SceneBuilder;
 
     void onParentChanged(bool wasActiveInHierarchy);

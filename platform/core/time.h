@@ -12,24 +12,52 @@ public:
     // The step the headless runner uses unless told otherwise.
     static constexpr float kDefaultFixedStep = 1.0f / 60.0f;
 
+    // Two times closer than this are the same moment (waits, delays and tweens compare with it).
+    static constexpr double kEpsilon = 1e-6;
+
     // Seconds since the previous frame, capped at kMaxFrameTime.
-    float frameTime() const { return m_frameTime; }
+    float frameTime() const { return static_cast<float>(m_frameSeconds); }
+    // The same in double precision: what clocks that add frame times up use.
+    double frameSeconds() const { return m_frameSeconds; }
     // Seconds of game time since the engine started.
     double now() const { return m_now; }
     // Frames begun so far; the first frame is number 1.
     uint64_t frameCount() const { return m_frameCount; }
 
+    // Whether game time has reached `seconds` (to within kEpsilon).
+    bool reached(double seconds) const { return m_now + kEpsilon >= seconds; }
+
     // Starts a frame that lasted `seconds` of real time.
     void beginFrame(float seconds) {
-        m_frameTime = seconds < 0 ? 0 : (seconds > kMaxFrameTime ? kMaxFrameTime : seconds);
-        m_now += m_frameTime;
+        const double s = seconds > 0 ? seconds : 0.0; // NaN counts as 0
+        m_frameSeconds = s > kMaxFrameTime ? static_cast<double>(kMaxFrameTime) : s;
+        m_now += m_frameSeconds;
+        m_fixedRate = 0.0;
+        ++m_frameCount;
+    }
+    // Starts a frame of a fixed-step run at `rate` frames a second. The clock counts the frames of
+    // the run and divides (time = start + frames / rate), so no rounding adds up however long it runs.
+    void beginFixedFrame(double rate) {
+        if (!(rate > 0.0)) return beginFrame(0.0f);
+        if (rate != m_fixedRate) {
+            m_fixedRate = rate;
+            m_fixedStart = m_now;
+            m_fixedFrames = 0;
+        }
+        ++m_fixedFrames;
+        const double now = m_fixedStart + static_cast<double>(m_fixedFrames) / rate;
+        m_frameSeconds = now - m_now;
+        m_now = now;
         ++m_frameCount;
     }
 
 private:
-    float m_frameTime = 0.0f;
+    double m_frameSeconds = 0.0;
     double m_now = 0.0;
     uint64_t m_frameCount = 0;
+    double m_fixedRate = 0.0; // of the fixed-step run in progress, or 0
+    double m_fixedStart = 0.0;
+    uint64_t m_fixedFrames = 0;
 };
 
 } // namespace platform::core

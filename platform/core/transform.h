@@ -72,7 +72,6 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
-    friend class Engine;
     void markDirty();
     void detachFromParent();
 

@@ -76,6 +76,14 @@ private:
     TypeInfo& m_info;
 };
 
+// Whether C (or a class between it and Component) overrides onUpdate; a hidden override counts.
+template <class C>
+constexpr bool overridesUpdate() {
+    if constexpr (!std::derived_from<C, Component>) return false;
+    else if constexpr (requires { &C::onUpdate; }) return !std::is_same_v<decltype(&C::onUpdate), void (Component::*)()>;
+    else return true;
+}
+
 template <class C, class Base>
 TypeInfo makeTypeInfo(const char* name) {
     TypeInfo info;
@@ -83,6 +91,7 @@ TypeInfo makeTypeInfo(const char* name) {
     info.base = &Base::staticType();
     info.category = std::derived_from<C, SettingsAsset> ? TypeCategory::SettingsAsset : TypeCategory::Component;
     info.fields = Base::staticType().fields;
+    info.updates = overridesUpdate<C>();
     if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>)
         info.create = [] { return std::unique_ptr<Reflected>(std::make_unique<C>()); };
     TypeBuilder<C> builder(info);

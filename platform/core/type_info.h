@@ -51,6 +51,8 @@ struct TypeInfo {
     std::function<std::unique_ptr<Reflected>()> create;
     std::vector<FieldInfo> fields; // base fields first
     std::vector<OperationInfo> operations;
+    // The class overrides onUpdate: only such components join the frame's update list.
+    bool updates = true;
 
     const FieldInfo* findField(std::string_view fieldName) const;
     const OperationInfo* findOperation(std::string_view opName) const;

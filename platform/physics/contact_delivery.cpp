@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/trigger_listener.h"
 
 namespace platform::physics {
 
@@ -29,8 +30,9 @@ bool PhysicsWorld::deliverTo(core::Engine& engine, Collider& receiver, Collider&
         // by an earlier callback ends it for everyone after.
         if (!live(receiver) || !live(other)) return true;
         core::Component* c = object.components()[i].get();
-        if (!c->isActiveAndEnabled()) continue;
-        engine.guarded(c, "onTriggerBegin", [c, &other] { c->onTriggerBegin(other); });
+        auto* listener = dynamic_cast<TriggerListener*>(c);
+        if (!listener || !c->isActiveAndEnabled()) continue;
+        engine.guarded(c, "onTriggerBegin", [listener, &other] { listener->onTriggerBegin(other); });
         // A scene load or quit inside the callback freed this scene: nothing of it may be touched.
         if (m_sceneGeneration != generation || engine.hasQuit()) return false;
     }

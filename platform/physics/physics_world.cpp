@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/physics/bullet_world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision_body.h"
@@ -110,13 +111,8 @@ void PhysicsWorld::removeRigidBody(RigidBody& body) {
 void PhysicsWorld::adoptScene(core::Engine& engine) {
     // Components enabled before this world was installed never told it; later ones do.
     m_adopted = true;
-    for (core::Component* c : engine.scene().components()) {
-        if (!c->created() || !c->isActiveAndEnabled()) continue;
-        if (auto* collider = dynamic_cast<Collider*>(c))
-            addCollider(*collider);
-        else if (auto* body = dynamic_cast<RigidBody*>(c))
-            addRigidBody(*body);
-    }
+    for (Collider& collider : engine.scene().each<Collider>()) addCollider(collider);
+    for (RigidBody& body : engine.scene().each<RigidBody>()) addRigidBody(body);
 }
 
 void PhysicsWorld::onSceneLoaded(core::Scene& /*scene*/) {

@@ -25,7 +25,7 @@ struct BulletWorld;
 
 class PhysicsWorld : public core::EngineService, public core::StageRunner {
 public:
-    // Install with engine.addService<PhysicsWorld>() and engine.setStage(FrameStage::Physics, &world).
+    // Install with engine.addService<PhysicsWorld>() and engine.addStageRunner(FrameStage::Physics, world).
     explicit PhysicsWorld(PhysicsSettings settings = {});
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;

@@ -31,11 +31,9 @@ void Camera::describe(core::TypeBuilder<Camera>& t) {
 }
 
 Camera* Camera::main(core::Scene& scene) {
-    for (const auto& object : scene.objects()) {
-        if (object->destroyRequested() || !object->compareTag(kMainCameraTag) || !object->activeInHierarchy()) continue;
-        for (const auto& component : object->components())
-            if (auto* camera = dynamic_cast<Camera*>(component.get()); camera && camera->isActiveAndEnabled()) return camera;
-    }
+    // The scene's index holds enabled cameras only, in creation order.
+    for (Camera& camera : scene.each<Camera>())
+        if (camera.object().compareTag(kMainCameraTag)) return &camera;
     return nullptr;
 }
 

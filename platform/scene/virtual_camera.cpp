@@ -13,11 +13,8 @@ void VirtualCamera::describe(core::TypeBuilder<VirtualCamera>& t) { t.field("pri
 
 VirtualCamera* VirtualCamera::live(core::Scene& scene) {
     VirtualCamera* best = nullptr;
-    for (core::Component* c : scene.components()) {
-        auto* vcam = dynamic_cast<VirtualCamera*>(c);
-        if (!vcam || !vcam->isActiveAndEnabled()) continue;
-        if (!best || vcam->priority > best->priority) best = vcam;
-    }
+    for (VirtualCamera& vcam : scene.each<VirtualCamera>())
+        if (!best || vcam.priority > best->priority) best = &vcam;
     return best;
 }
 

@@ -40,8 +40,8 @@ struct Tween {
     int legsLeft = 0;       // legs to run after the current one; -1: endless
     float duration = 0.0f;  // of one leg
     float delay = 0.0f;
-    float clock = 0.0f;     // seconds since the tween was started, until the delay has passed
-    float legTime = 0.0f;   // seconds into the current leg
+    double clock = 0.0;     // seconds since the tween was started, until the delay has passed
+    double legTime = 0.0;   // seconds into the current leg
     // By kind. Move, Scale: xyz. MoveX, Value: x. Color: rgba. Rotate: the start and target
     // rotations as quaternions (x, y, z, w). RotateAround: `to` holds the axis (xyz) and the
     // degrees (w); `from.x` the angle applied so far.

@@ -11,6 +11,8 @@ namespace platform::tween {
 
 namespace {
 
+constexpr double kEpsilon = core::Time::kEpsilon;
+
 float usableDuration(float seconds) { return seconds > 0.0f ? seconds : 0.0f; } // NaN counts as 0
 
 } // namespace
@@ -147,9 +149,9 @@ bool TweenSystem::isRunning(TweenHandle handle) const { return find(handle) != n
 
 // ---- updating -------------------------------------------------------------------------------
 
-void TweenSystem::runStage(core::Engine& engine) { update(engine, engine.time().frameTime()); }
+void TweenSystem::runStage(core::Engine& engine) { update(engine, engine.time().frameSeconds()); }
 
-void TweenSystem::update(core::Engine& engine, float seconds) {
+void TweenSystem::update(core::Engine& engine, double seconds) {
     // Tweens that callbacks start during this loop are appended past `count`: they first update
     // next time. Slots are only freed after the loop, so none is reused while the loop runs.
     const size_t count = m_order.size();
@@ -166,14 +168,14 @@ void TweenSystem::update(core::Engine& engine, float seconds) {
     m_order.resize(kept);
 }
 
-void TweenSystem::advance(core::Engine& engine, Tween& t, float seconds) {
+void TweenSystem::advance(core::Engine& engine, Tween& t, double seconds) {
     if ((t.hasTarget && !t.target.valid()) || (t.hasOwner && !t.owner.valid())) {
         end(t);
         return;
     }
     if (!t.started) {
         t.clock += seconds;
-        if (t.clock < t.delay) return;
+        if (t.clock + kEpsilon < t.delay) return;
         if (!captureStart(t, engine.log())) {
             end(t);
             return;
@@ -181,24 +183,25 @@ void TweenSystem::advance(core::Engine& engine, Tween& t, float seconds) {
         t.started = true;
         // The part of this step past the delay already counts: tweens set up to follow one another
         // (one's delay is the other's duration) then hand over on the same update.
-        t.legTime = t.clock - t.delay;
+        t.legTime = std::max(0.0, t.clock - t.delay);
     } else {
         t.legTime += seconds;
     }
 
     bool finished = false;
-    while (t.legTime >= t.duration) {
+    // Frame times add up with rounding: a leg that ends within kEpsilon of now ends now.
+    while (t.legTime + kEpsilon >= t.duration) {
         if (t.legsLeft == 0) {
             finished = true;
             break;
         }
         if (t.legsLeft > 0) --t.legsLeft;
         t.forward = !t.forward;
-        if (t.duration > 0.0f) t.legTime -= t.duration;
+        if (t.duration > 0.0f) t.legTime = std::max(0.0, t.legTime - t.duration);
         else if (t.legsLeft < 0) break; // an endless loop of empty legs turns once per update
     }
     // The way back retraces the way there: the eased curve is run backwards in time.
-    float along = finished || t.duration <= 0.0f ? 1.0f : t.legTime / t.duration;
+    float along = finished || t.duration <= 0.0f ? 1.0f : std::min(1.0f, static_cast<float>(t.legTime / t.duration));
     float eased = ease(t.curve, t.forward ? along : 1.0f - along);
 
     float reported = 0.0f;
@@ -229,7 +232,7 @@ void TweenSystem::dumpState(nlohmann::json& dump) const { dump["tweens"] = {{"li
 
 TweenSystem& installTweenSystem(core::Engine& engine) {
     TweenSystem& tweens = engine.addService<TweenSystem>();
-    engine.setStage(core::FrameStage::Tweens, &tweens);
+    engine.addStageRunner(core::FrameStage::Tweens, tweens);
     return tweens;
 }
 

@@ -74,7 +74,7 @@ public:
 
     // Advances every tween by `seconds`: values, then update callbacks, then completions. Each
     // callback runs through engine.guarded, so one that throws is logged and the rest go on.
-    void update(core::Engine& engine, float seconds);
+    void update(core::Engine& engine, double seconds);
     // The frame's tween phase: update by the frame time.
     void runStage(core::Engine& engine) override;
     // Ends the tweens that belonged to the scene just torn down: those whose target or owner is
@@ -90,7 +90,7 @@ private:
     Tween* find(TweenHandle handle);
     const Tween* find(TweenHandle handle) const;
     TweenBuilder start(TweenKind kind, core::SceneObject* target, float duration);
-    void advance(core::Engine& engine, Tween& t, float seconds);
+    void advance(core::Engine& engine, Tween& t, double seconds);
     // Live → Ended; the slot is freed at the end of the update.
     void end(Tween& t);
     void release(uint32_t slot);

@@ -10,7 +10,7 @@ namespace platform::ui {
 
 namespace {
 
-const Canvas* enabledCanvas(const core::SceneObject& object) {
+const Canvas* firstEnabledCanvas(const core::SceneObject& object) {
     for (const auto& c : object.components())
         if (auto* canvas = dynamic_cast<const Canvas*>(c.get()); canvas && canvas->isActiveAndEnabled()) return canvas;
     return nullptr;
@@ -31,10 +31,12 @@ void UiLayout::clear() {
 
 void UiLayout::collectCanvases(core::Scene& scene) {
     m_canvases.clear();
-    for (const auto& object : scene.objects()) {
-        if (object->destroyRequested() || !object->activeInHierarchy()) continue;
-        const Canvas* canvas = enabledCanvas(*object);
-        if (!canvas || underAnotherCanvas(*object)) continue;
+    // The scene's index holds the enabled canvases; the first of an object is the one that counts.
+    for (const Canvas& c : scene.each<Canvas>()) {
+        const core::SceneObject& object = c.object();
+        const Canvas* canvas = &c;
+        if (firstEnabledCanvas(object) != canvas) continue;
+        if (underAnotherCanvas(object)) continue;
         // Insertion keeps equal sort orders in creation order without the buffer a stable sort takes.
         m_canvases.push_back(canvas);
         for (size_t i = m_canvases.size() - 1; i > 0 && m_canvases[i - 1]->sortOrder > canvas->sortOrder; --i)

@@ -6,6 +6,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/type_builder.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/trigger_listener.h"
 
 namespace game_test {
 namespace {
@@ -207,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(GameManager, LevelStart,
 namespace {
 
 // Counts the trigger contacts that reach its object.
-class ContactCounter : public platform::core::Behaviour {
+class ContactCounter : public platform::core::Behaviour, public platform::physics::TriggerListener {
     SCENTSTACK_TYPE(ContactCounter)
 public:
     int contacts = 0;

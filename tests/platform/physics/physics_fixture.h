@@ -21,6 +21,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/physics/trigger_listener.h"
 
 namespace physics_test {
 
@@ -41,7 +42,7 @@ private:
     std::vector<std::string> m_entries;
 };
 
-class ContactProbe : public Behaviour {
+class ContactProbe : public Behaviour, public platform::physics::TriggerListener {
     SCENTSTACK_TYPE(ContactProbe)
 
 public:
@@ -78,7 +79,7 @@ class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() {
         engine.log().setEcho(false);
-        engine.setStage(FrameStage::Physics, &world);
+        engine.addStageRunner(FrameStage::Physics, world);
         engine.loadEmptyScene("Physics");
     }
 

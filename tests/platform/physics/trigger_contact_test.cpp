@@ -137,7 +137,7 @@ TEST_F(TriggerContactTest, SceneFromDataFileTakesPartWithTheFieldsItNames) {
     fileEngine.log().setEcho(false);
     auto& fileWorld = fileEngine.addService<PhysicsWorld>();
     auto& fileJournal = fileEngine.addService<ContactJournal>();
-    fileEngine.setStage(FrameStage::Physics, &fileWorld);
+    fileEngine.addStageRunner(FrameStage::Physics, fileWorld);
     using scentstack_test::componentDesc;
     using scentstack_test::objectDesc;
     auto at = [](ObjectDesc o, glm::vec3 p) {
@@ -198,7 +198,7 @@ TEST_F(TriggerContactTest, WorldInstalledAfterTheSceneWasBuiltTakesItsCollidersO
     ball.add<SphereCollider>();
     auto& journal = late.addService<ContactJournal>();
     auto& lateWorld = late.addService<PhysicsWorld>();
-    late.setStage(FrameStage::Physics, &lateWorld);
+    late.addStageRunner(FrameStage::Physics, lateWorld);
     late.runFrame(kStep);
     EXPECT_THAT(journal.take(), ElementsAre("Gate:Ball"));
     EXPECT_EQ(lateWorld.colliderCount(), 2u);

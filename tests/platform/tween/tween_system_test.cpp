@@ -3,6 +3,7 @@
 // the pool, and what a scene load ends.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,30 @@ TEST_F(TweenTest, TheStateDumpCountsLiveTweens) {
     nlohmann::json dump;
     tweens.dumpState(dump);
     EXPECT_EQ(dump["tweens"]["live"], 2);
+}
+
+} // namespace
+} // namespace tween_test
+
+namespace tween_test {
+namespace {
+
+// Frame times add up with rounding; a tween of N frames' length ends on the Nth frame, not one late.
+TEST_F(TweenTest, ATweenOfNFramesLengthCompletesOnTheNthFrame) {
+    struct Case {
+        int fps;
+        float seconds;
+    };
+    for (const Case c : {Case{60, 1.0f}, Case{50, 1.0f}, Case{30, 2.0f}, Case{144, 0.5f}}) {
+        SceneObject& o = object("Bottle");
+        int completedOn = 0;
+        int frame = 0;
+        tweens.moveX(o, 3.0f, c.seconds).onComplete([&] { completedOn = frame; });
+        const int expected = static_cast<int>(std::lround(c.seconds * static_cast<float>(c.fps)));
+        for (frame = 1; frame <= expected + 2 && completedOn == 0; ++frame) engine.runFrame(1.0f / static_cast<float>(c.fps));
+        EXPECT_EQ(completedOn, expected) << c.fps << " fps, " << c.seconds << " s";
+        EXPECT_EQ(o.transform().position().x, 3.0f);
+    }
 }
 
 } // namespace
