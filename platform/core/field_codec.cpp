@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/core/object_snapshot.h"
+
 namespace platform::core::codec_detail {
 
 void fault(const std::string& text) { throw FieldFault(text); }
@@ -72,10 +74,6 @@ Component* findComponent(SceneObject& o, const std::string& typeName) {
     return nullptr;
 }
 
-nlohmann::json refJson(const SceneObject* o, const Component* c) {
-    std::string s = o->path();
-    if (c) s += ":" + c->typeName();
-    return s;
-}
+nlohmann::json refJson(const SceneObject* o, const Component* c) { return referenceText(*o, c); }
 
 } // namespace platform::core::codec_detail

@@ -50,7 +50,7 @@ TEST_F(Runner, DumpsTheObjectsOfASceneFile) {
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream in(dump);
     const nlohmann::json d = nlohmann::json::parse(in);
-    EXPECT_EQ(d["frame"], 3);
+    EXPECT_EQ(d["frames"], 3) << "frames run, numbered 0 to 2";
     EXPECT_EQ(d["scene"]["name"], "Small");
     ASSERT_EQ(d["objects"].size(), 2u);
     const auto& root = d["objects"][0];
