@@ -8,8 +8,6 @@
 
 namespace platform::core {
 
-// ---- lifecycle ------------------------------------------------------------------------------
-
 void Engine::create(Component& c) {
     c.m_created = true;
     guarded(&c, "onCreate", [&c] { c.onCreate(); });
@@ -76,8 +74,6 @@ void Engine::activateNew(size_t firstComponent) {
         if (c->isActiveAndEnabled() && !c->m_enableSeen) enable(*c);
     }
 }
-
-// ---- objects --------------------------------------------------------------------------------
 
 SceneObject& Engine::instantiate(const ObjectTemplate& source, const SpawnPose& pose) {
     const size_t first = m_scene->m_components.size();

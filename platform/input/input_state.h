@@ -32,7 +32,7 @@ public:
     // Touches tracked at once, counting those that ended this frame.
     static constexpr int kMaxTouches = 10;
 
-    // --- what behaviours read ---
+    // What behaviours read.
 
     // The pointer's last known position in screen pixels.
     glm::vec2 pointerPosition() const { return m_pointerPosition; }
@@ -59,7 +59,7 @@ public:
     // The screen (window or render target) size in pixels; core::kDefaultScreenSize until set.
     glm::ivec2 screenSize() const { return m_screenSize; }
 
-    // --- what runners feed ---
+    // What runners feed.
 
     // Starts a frame: clears this frame's edges, drops touches that ended or were cancelled,
     // turns Began and Moved touches into Stationary and zeroes their deltas. Call once per frame

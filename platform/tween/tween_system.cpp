@@ -15,8 +15,6 @@ float usableDuration(float seconds) { return seconds > 0.0f ? seconds : 0.0f; } 
 
 } // namespace
 
-// ---- starting -------------------------------------------------------------------------------
-
 TweenBuilder TweenSystem::start(TweenKind kind, core::SceneObject* target, float duration) {
     uint32_t slot;
     if (!m_free.empty()) {
@@ -97,8 +95,6 @@ TweenBuilder TweenSystem::value(core::SceneObject& target, float from, float to,
     return b;
 }
 
-// ---- finding and ending ---------------------------------------------------------------------
-
 Tween* TweenSystem::find(TweenHandle handle) {
     if (handle.slot >= m_slots.size()) return nullptr;
     Tween& t = m_slots[handle.slot];
@@ -144,8 +140,6 @@ bool TweenSystem::isTweening(const core::SceneObject& target) const {
 }
 
 bool TweenSystem::isRunning(TweenHandle handle) const { return find(handle) != nullptr; }
-
-// ---- updating -------------------------------------------------------------------------------
 
 void TweenSystem::runStage(core::Engine& engine) { update(engine, engine.time().frameTime()); }
 
@@ -212,8 +206,6 @@ void TweenSystem::advance(core::Engine& engine, Tween& t, float seconds) {
     end(t);
     if (t.onComplete) engine.guarded(blamed, "tween onComplete", [&] { t.onComplete(); });
 }
-
-// ---- engine hooks ---------------------------------------------------------------------------
 
 void TweenSystem::onSceneLoaded(core::Scene&) {
     // Ending, not freeing: a callback that loads a scene at once may be running right now.

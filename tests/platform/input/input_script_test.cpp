@@ -19,8 +19,6 @@ namespace {
 
 InputScript parse(std::string_view text) { return InputScript::parse(text, "test.input"); }
 
-// --- parsing ---
-
 TEST(InputScriptParseTest, ReadsEveryKindWithCommentsAndBlankLines) {
     const InputScript script = parse(
         "# a header comment\n"
@@ -141,8 +139,6 @@ TEST(InputScriptParseTest, EqualFramesOnSeveralLinesAreFine) {
     EXPECT_NO_THROW(parse("0 down 1 1\n0 up 1 1\n0 key A\n4 key B\n4 key C\n"));
 }
 
-// --- drags ---
-
 TEST(InputScriptDragTest, ExpandsIntoDownMovesAndUp) {
     const InputScript script = parse("2 drag 0 0 100 50 4\n");
     const auto& events = script.events();
@@ -214,8 +210,6 @@ TEST(InputScriptDragTest, LaterLinesFallBetweenTheDragsEventsByFrame) {
         EXPECT_EQ(events[i].line, expected[i].line);
     }
 }
-
-// --- feeding ---
 
 TEST(InputScriptFeedTest, FeedsOnlyThatFramesEventsInFileOrder) {
     const InputScript script = parse(
@@ -295,8 +289,6 @@ TEST(InputScriptFeedTest, EmptyScriptFeedsNothing) {
     EXPECT_FALSE(input.pointerPressedThisFrame());
     EXPECT_EQ(input.touchCount(), 0);
 }
-
-// --- files ---
 
 class InputScriptFileTest : public ::testing::Test {
 protected:
