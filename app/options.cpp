@@ -33,7 +33,9 @@ Fault wholeNumber(const std::string& option, const std::string& text, N min, N m
         if (negative && text.size() > 1 && text.find_first_not_of("0123456789", 1) == std::string::npos) return below;
     }
     N value{};
-    auto [at, ec] = std::from_chars(text.data(), end, value);
+    // from_chars takes no plus sign; "+5" is still plainly five.
+    const char* begin = text.data() + (text.size() > 1 && text[0] == '+' ? 1 : 0);
+    auto [at, ec] = std::from_chars(begin, end, value);
     if (at != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
         char* numberEnd = nullptr;
         const bool aNumber = !text.empty() && (std::strtod(text.c_str(), &numberEnd), numberEnd == text.c_str() + text.size());

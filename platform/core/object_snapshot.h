@@ -44,6 +44,7 @@ struct ObjectSnapshot {
 
 // A copy of the object's state now; keeps nothing of the object.
 ObjectSnapshot snapshotObject(const SceneObject& object);
+// A copy of one component's type, enabled flag and fields now.
 ComponentSnapshot snapshotComponent(const Component& component);
 
 // How snapshots write a reference and edits read one: "#Path/To/Object" for an object,
