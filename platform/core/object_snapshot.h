@@ -31,7 +31,7 @@ struct ComponentSnapshot {
 };
 
 struct ObjectSnapshot {
-    std::string path; // slash-separated names from the scene root
+    std::string path; // slash-separated names from the scene root; "Name[k]" for a later namesake
     std::string name;
     std::string tag;
     bool active = true;            // the object's own flag
@@ -48,7 +48,9 @@ ObjectSnapshot snapshotObject(const SceneObject& object);
 ComponentSnapshot snapshotComponent(const Component& component);
 
 // How snapshots write a reference and edits read one: "#Path/To/Object" for an object,
-// "#Path/To/Object/Type" for a component, the path running from the scene root.
+// "#Path/To/Object/Type" for a component, the path running from the scene root. Where siblings
+// share a name, a later one's step reads "Name[k]" (k earlier siblings of that name), so every
+// live object has a path of its own.
 std::string referenceText(const SceneObject& object, const Component* component = nullptr);
 
 // Sets `field` of `component` from `value` written as a snapshot writes it; references resolve

@@ -76,6 +76,28 @@ TEST_F(ObjectSnapshotTest, WhatASnapshotShowsEditsBackToTheSameValue) {
         EXPECT_EQ(shown(fresh, f.info->name), f.value) << f.info->name;
 }
 
+TEST_F(ObjectSnapshotTest, SiblingsOfOneNameEachHaveTheirOwnPath) {
+    SceneObject& level = *scene().find("Level");
+    SceneObject* bottles[] = {&scene().createObject("Bottle", &level), &scene().createObject("Bottle", &level),
+                              &scene().createObject("Bottle", &level)};
+    SceneObject& rootTwin = scene().createObject("Holder"); // a second root of that name
+    HookProbe& list = probeObject("List");
+    list.targets = {Ref<SceneObject>(bottles[2]), Ref<SceneObject>(bottles[0]), Ref<SceneObject>(bottles[1]),
+                    Ref<SceneObject>(&rootTwin)};
+    EXPECT_EQ(shown(list, "targets"),
+              nlohmann::json({"#Level/Bottle[2]", "#Level/Bottle", "#Level/Bottle[1]", "#Holder[1]"}));
+    EXPECT_EQ(snapshotObject(*bottles[1]).path, "Level/Bottle[1]");
+
+    HookProbe& fresh = probeObject("Fresh");
+    engine.editField(fresh, "targets", shown(list, "targets"));
+    ASSERT_EQ(fresh.targets.size(), 4u);
+    EXPECT_EQ(fresh.targets[0].get(), bottles[2]);
+    EXPECT_EQ(fresh.targets[1].get(), bottles[0]);
+    EXPECT_EQ(fresh.targets[2].get(), bottles[1]);
+    EXPECT_EQ(fresh.targets[3].get(), &rootTwin);
+    EXPECT_THROW(engine.editField(fresh, "target", "#Level/Bottle[3]"), LoadError) << "there is no fourth bottle";
+}
+
 TEST_F(ObjectSnapshotTest, AnEditNamesObjectsByTheirPathOnly) {
     try {
         engine.editField(*holder, "target", "#Gate");
