@@ -6,6 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/screen.h"
+
 namespace app {
 
 struct Options {
@@ -19,7 +21,7 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;
     unsigned long seed = 1;
-    glm::ivec2 size{540, 960};
+    glm::ivec2 size = platform::core::kDefaultScreenSize;
 };
 
 struct ParseResult {

@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/scripted_input.h"
 #include "app/state_dump.h"
+#include "kit/constants/player_pref_constants.h"
 #include "platform/core/object_desc.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/settings_service.h"
@@ -89,7 +90,7 @@ int runMain(int argc, char** argv) {
     auto& settings = engine->service<platform::storage::SettingsService>().settings();
     nlohmann::json summary = {{"frames", frames},
                               {"scene", sceneName},
-                              {"savedLevel", settings.getInt("CURRENT_LEVEL", 1)}};
+                              {"savedLevel", Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.read(settings)}};
     std::printf("%s\n", summary.dump().c_str());
     return 0;
 }

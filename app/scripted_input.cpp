@@ -17,8 +17,7 @@ void dispatchPointerToUi(const platform::input::InputState& state, platform::ui:
 void ScriptedInput::runStage(platform::core::Engine& engine) {
     auto& state = m_input.state();
     state.beginFrame();
-    // Script frames count from 0; the engine's frame counter starts at 1.
-    if (m_script) m_script->feed(static_cast<int>(engine.time().frameCount() - 1), state);
+    if (m_script) m_script->feed(static_cast<int>(engine.time().frameIndex()), state);
     if (m_ui) dispatchPointerToUi(state, *m_ui);
 }
 

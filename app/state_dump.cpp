@@ -1,7 +1,7 @@
 #include "app/state_dump.h"
 
 #include "platform/core/log.h"
-#include "platform/core/rotation.h"
+#include "platform/core/object_snapshot.h"
 
 namespace app {
 
@@ -14,24 +14,23 @@ using Ordered = nlohmann::ordered_json;
 Ordered vec(const glm::vec3& v) { return Ordered::array({v.x, v.y, v.z}); }
 
 // Objects and fields keep the order of the scene and of each class's description.
-Ordered dumpObject(const platform::core::SceneObject& o) {
+Ordered dumpObject(const platform::core::ObjectSnapshot& o) {
     Ordered j;
-    j["path"] = o.path();
-    j["name"] = o.name();
-    j["tag"] = o.tag();
-    j["active"] = o.activeSelf();
-    j["activeInHierarchy"] = o.activeInHierarchy();
-    const auto& t = o.transform();
-    j["position"] = vec(t.position());
-    j["rotation"] = vec(t.eulerAngles());
-    j["scale"] = vec(t.lossyScale());
+    j["path"] = o.path;
+    j["name"] = o.name;
+    j["tag"] = o.tag;
+    j["active"] = o.active;
+    j["activeInHierarchy"] = o.activeInHierarchy;
+    j["position"] = vec(o.position);
+    j["rotation"] = vec(o.rotation);
+    j["scale"] = vec(o.scale);
     Ordered comps = Ordered::array();
-    for (const auto& c : o.components()) {
+    for (const auto& c : o.components) {
         Ordered cj;
-        cj["type"] = c->typeName();
-        cj["enabled"] = c->enabled();
+        cj["type"] = c.type;
+        cj["enabled"] = c.enabled;
         Ordered fields = Ordered::object();
-        for (const auto& f : c->type().fields) fields[f.name] = Ordered(f.toJson(*c));
+        for (const auto& f : c.fields) fields[f.info->name] = Ordered(f.value);
         cj["fields"] = fields;
         comps.push_back(cj);
     }
@@ -43,12 +42,12 @@ Ordered dumpObject(const platform::core::SceneObject& o) {
 
 nlohmann::ordered_json dumpState(Engine& engine) {
     Ordered d;
-    d["frame"] = engine.time().frameCount();
+    d["frames"] = engine.time().frameCount();
     d["time"] = engine.time().now();
     d["scene"] = {{"name", engine.scene().name()}, {"index", engine.scene().buildIndex()}, {"file", engine.scene().file()}};
     Ordered objects = Ordered::array();
     for (const auto& o : engine.scene().objects())
-        if (!o->destroyRequested()) objects.push_back(dumpObject(*o));
+        if (!o->destroyRequested()) objects.push_back(dumpObject(platform::core::snapshotObject(*o)));
     d["objects"] = objects;
     nlohmann::json services = nlohmann::json::object();
     for (const auto& [type, service] : engine.services()) service->dumpState(services);

@@ -18,13 +18,9 @@ void LevelLoader::warn(const std::string& text) const {
     log().warning("LevelLoader on \"" + object().path() + "\": " + text);
 }
 
-size_t LevelLoader::pairedCount() const {
-    return std::min(sceneNames->items.size(), sceneActiveStatus->items.size());
-}
-
 int LevelLoader::GetActiveSceneCount() const {
     const auto& flags = sceneActiveStatus->items;
-    return static_cast<int>(std::count(flags.begin(), flags.begin() + static_cast<long>(pairedCount()), true));
+    return static_cast<int>(std::count(flags.begin(), flags.end(), true));
 }
 
 void LevelLoader::LoadSaveFile() {
@@ -39,14 +35,13 @@ void LevelLoader::LoadSaveFile() {
     }
     const auto& names = sceneNames->items;
     const auto& flags = sceneActiveStatus->items;
-    const size_t paired = pairedCount();
     if (names.size() != flags.size())
         warn("sceneNames holds " + std::to_string(names.size()) + " names and sceneActiveStatus " +
-             std::to_string(flags.size()) + " flags; only the first " + std::to_string(paired) + " of each are read");
+             std::to_string(flags.size()) + " flags; every true flag counts, and a name without a flag is never loaded");
 
     const int n = GetActiveSceneCount();
     if (n == 0) {
-        warn("none of the " + std::to_string(paired) + " scene names is marked active; no scene is loaded");
+        warn("none of the " + std::to_string(flags.size()) + " flags of sceneActiveStatus is true; no scene is loaded");
         return;
     }
     const int level = save->currentLevel;
@@ -57,11 +52,17 @@ void LevelLoader::LoadSaveFile() {
              " modulo the " + std::to_string(n) + " active scenes");
     }
 
+    // Every true flag takes a rank, even one past the last name: only the chosen position needs a name.
     size_t position = 0;
-    for (int seen = 0; position < paired; ++position) {
+    for (int seen = 0; position < flags.size(); ++position) {
         if (!flags[position]) continue;
         if (seen == rank) break;
         ++seen;
+    }
+    if (position >= names.size()) {
+        warn("the active scene of rank " + std::to_string(rank) + " is sceneActiveStatus[" + std::to_string(position) +
+             "], past the last of the " + std::to_string(names.size()) + " scene names; no scene is loaded");
+        return;
     }
     const std::string& name = names[position];
     if (engine().sceneIndex(name) < 0) {

@@ -32,7 +32,8 @@ public:
 
     // Requests the load (at the end of the frame) of the active scene of rank
     // SaveSystem.Instance.currentLevel modulo the number of active scenes. Where the lists cannot
-    // give a scene of the project's scene list, it warns and loads nothing.
+    // give a scene of the project's scene list (no true flag, a chosen flag past the last name, a
+    // name the list does not hold), it warns and loads nothing.
     void LoadSaveFile();
 
     static void describe(platform::core::TypeBuilder<LevelLoader>& t) {
@@ -44,10 +45,8 @@ public:
     }
 
 private:
-    // True flags among the entries that both lists hold.
+    // True flags of sceneActiveStatus, including any past the last name.
     int GetActiveSceneCount() const;
-    // Entries that both lists hold; a longer list's extra entries are never read.
-    size_t pairedCount() const;
     void warn(const std::string& text) const;
 };
 

@@ -38,8 +38,6 @@ void Engine::throwMissingService(const char* name) {
     throw std::logic_error(std::string("engine service not installed: ") + name);
 }
 
-// ---- the frame ------------------------------------------------------------------------------
-
 void Engine::runFrame(float seconds) {
     m_time.beginFrame(seconds);
     runPhases();

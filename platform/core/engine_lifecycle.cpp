@@ -8,8 +8,6 @@
 
 namespace platform::core {
 
-// ---- lifecycle ------------------------------------------------------------------------------
-
 void Engine::create(Component& c) {
     c.m_state = LifeState::Created;
     guarded(&c, "onCreate", [&c] { c.onCreate(); });
@@ -84,8 +82,6 @@ void Engine::activateNew(size_t firstComponent) {
         if (c->isActiveAndEnabled() && !c->enableSeen()) enable(*c);
     }
 }
-
-// ---- objects --------------------------------------------------------------------------------
 
 SceneObject& Engine::instantiate(const ObjectTemplate& source, const SpawnPose& pose) {
     const size_t first = m_scene->components().size();

@@ -4,40 +4,13 @@
 
 #include <algorithm>
 
-#include "platform/core/build_context.h"
+#include "platform/core/object_snapshot.h"
 #include "platform/core/scene_builder.h"
 
 namespace platform::core {
 
-// ---- editing and operations -----------------------------------------------------------------
-
-namespace {
-class EditContext : public BuildContext {
-public:
-    EditContext(Scene& scene, AssetDatabase& assets) : m_scene(scene), m_assets(assets) {}
-    // An edit names objects by their path in the scene, as the state dump writes them.
-    SceneObject& resolveObject(std::string_view id) override {
-        for (const auto& o : m_scene.objects())
-            if (!o->destroyRequested() && (o->path() == id || o->name() == id)) return *o;
-        throw FieldFault("no object \"" + std::string(id) + "\" in the scene");
-    }
-    AssetDatabase& assets() override { return m_assets; }
-
-private:
-    Scene& m_scene;
-    AssetDatabase& m_assets;
-};
-} // namespace
-
 void Engine::editField(Component& component, const std::string& field, const nlohmann::json& value) {
-    const FieldInfo* f = component.type().findField(field);
-    if (!f) throw LoadError(component.typeName() + " has no field \"" + field + "\"");
-    EditContext ctx(*m_scene, m_assets);
-    try {
-        f->fromJson(component, value, ctx);
-    } catch (const FieldFault& e) {
-        throw LoadError(JsonPath().child(component.typeName()).child(field).joined(e.subpath()).str() + ": " + e.what());
-    }
+    writeField(component, field, value, *m_scene, m_assets);
     guarded(&component, "onEdited", [&component] { component.onEdited(); });
 }
 
@@ -47,8 +20,6 @@ bool Engine::callOperation(Component& target, std::string_view operation, const 
     guarded(&target, op->name, [&] { op->call(target, arg); });
     return true;
 }
-
-// ---- scenes ---------------------------------------------------------------------------------
 
 int Engine::sceneIndex(const std::string& name) const {
     auto it = std::find(m_project.scenes.begin(), m_project.scenes.end(), name);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/core/object_snapshot.h"
+
 namespace platform::core {
 
 namespace {
@@ -38,9 +40,7 @@ Color colorFromJson(const nlohmann::json& j) {
 }
 
 nlohmann::json referenceJson(const SceneObject& object, const Component* component) {
-    std::string s = object.path();
-    if (component) s += ":" + component->typeName();
-    return s;
+    return referenceText(object, component);
 }
 
 namespace codec_detail {

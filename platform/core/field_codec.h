@@ -37,7 +37,8 @@ struct FieldCodec; // no codec: the type cannot be a reflected field
 
 // A colour written as [r, g, b], [r, g, b, a], "#RRGGBB" or "#RRGGBBAA".
 Color colorFromJson(const nlohmann::json& j);
-// How the state dump writes a handle: the object's path, and ":Type" for a component.
+// How the state dump writes a handle: "#Path", or "#Path/Type" for a component (the editing
+// call reads the same spelling back).
 nlohmann::json referenceJson(const SceneObject& object, const Component* component);
 
 // The pieces of this header's own codecs; other code uses the public functions above.

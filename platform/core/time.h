@@ -23,6 +23,10 @@ public:
     double now() const { return m_now; }
     // Frames begun so far; the first frame is number 1.
     uint64_t frameCount() const { return m_frameCount; }
+    // Number of the frame under way, from 0, as input scripts and the records of haptics and
+    // analytics number frames; the scene load before the first frame counts as frame 0, and the
+    // time after the last frame as that frame.
+    uint64_t frameIndex() const { return m_frameCount == 0 ? 0 : m_frameCount - 1; }
 
     // Whether game time has reached `seconds` (to within kEpsilon).
     bool reached(double seconds) const { return m_now + kEpsilon >= seconds; }

@@ -3,6 +3,7 @@
 // Positions are screen pixels, origin at the bottom left, y up.
 #pragma once
 
+#include "platform/core/screen.h"
 #include "platform/input/key_code.h"
 
 #include <glm/vec2.hpp>
@@ -21,10 +22,6 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// The portrait window's default size, which the state reports until a runner sets the real one.
-inline constexpr int kDefaultScreenWidth = 540;
-inline constexpr int kDefaultScreenHeight = 960;
-
 // Edges ("this frame") hold from one beginFrame() to the next. Every event call is safe at any
 // time and never allocates; events that make no sense (an unknown touch, a release of a button
 // that is up, a button or key outside the known range) are ignored.
@@ -35,7 +32,7 @@ public:
     // Touches tracked at once, counting those that ended this frame.
     static constexpr int kMaxTouches = 10;
 
-    // --- what behaviours read ---
+    // What behaviours read.
 
     // The pointer's last known position in screen pixels.
     glm::vec2 pointerPosition() const { return m_pointerPosition; }
@@ -59,10 +56,10 @@ public:
     // True when `key` came up during this frame, even if it also went down in it.
     bool keyReleasedThisFrame(KeyCode key) const;
 
-    // The screen (window or render target) size in pixels; kDefaultScreen* until set.
+    // The screen (window or render target) size in pixels; core::kDefaultScreenSize until set.
     glm::ivec2 screenSize() const { return m_screenSize; }
 
-    // --- what runners feed ---
+    // What runners feed.
 
     // Starts a frame: clears this frame's edges, drops touches that ended or were cancelled,
     // turns Began and Moved touches into Stationary and zeroes their deltas. Call once per frame
@@ -116,7 +113,7 @@ private:
     std::bitset<kKeyCodeCount> m_keysHeld;
     std::bitset<kKeyCodeCount> m_keysPressed;
     std::bitset<kKeyCodeCount> m_keysReleased;
-    glm::ivec2 m_screenSize{kDefaultScreenWidth, kDefaultScreenHeight};
+    glm::ivec2 m_screenSize = core::kDefaultScreenSize;
     bool m_touchDrivesPointer = false;
     bool m_pointerTouchActive = false;
     int m_pointerTouchId = 0;

@@ -42,8 +42,6 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-// ---- membership -----------------------------------------------------------------------------
-
 void PhysicsWorld::refuseDuringStep(const char* what) {
     throw std::logic_error(std::string(what) + " during the collision step; colliders may come and go only outside it");
 }
@@ -139,8 +137,6 @@ bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
     return m_touches.find(m_bodies[static_cast<size_t>(a.m_body)]->touching,
                           m_bodies[static_cast<size_t>(b.m_body)].get());
 }
-
-// ---- the step -------------------------------------------------------------------------------
 
 void PhysicsWorld::runStage(core::Engine& engine) {
     if (!m_adopted) adoptScene(engine);

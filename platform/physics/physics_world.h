@@ -1,7 +1,7 @@
 // The physics world: an engine service that runs the physics phase of the frame. It moves rigid
 // bodies, makes every collider follow its object, finds the pairs that began to overlap during
 // the step (swept over the motion since the previous step) and then reports each to both
-// objects' components. See platform/physics/README.md for the rules.
+// objects' components. See docs/physics.md for the rules.
 #pragma once
 
 #include <cstdint>

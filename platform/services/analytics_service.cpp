@@ -25,7 +25,10 @@ void AnalyticsService::levelCompleted(int level, const AnalyticsParams& params) 
 void AnalyticsService::levelFailed(int level, const AnalyticsParams& params) { record(kLevelFailed, level, params); }
 
 void AnalyticsService::record(std::string_view event, int level, const AnalyticsParams& params) {
-    m_events.push_back(AnalyticsEvent{std::string(event), level, m_time.frameCount(), params});
+    // Events are rare (a few per level), so dropping the oldest by a shift costs nothing noticeable.
+    if (m_events.size() == kKeptEvents) m_events.erase(m_events.begin());
+    m_events.push_back(AnalyticsEvent{std::string(event), level, m_time.frameIndex(), params});
+    ++m_recorded;
     append(m_events.back());
 }
 

@@ -1,8 +1,9 @@
 // The analytics client as an engine service: level started, completed and failed, each with the
-// level number, appended as JSON lines to `<data folder>/analytics.jsonl` and kept in memory for
-// tests and the state dump.
+// level number, appended as JSON lines to `<data folder>/analytics.jsonl`; the most recent are
+// also kept in memory for tests and the state dump.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,7 @@ using AnalyticsParams = std::map<std::string, std::string>;
 struct AnalyticsEvent {
     std::string event; // "level_started", "level_completed" or "level_failed"
     int level = 0;
-    uint64_t frame = 0;
+    uint64_t frame = 0; // Time::frameIndex() when it was recorded (from 0)
     AnalyticsParams params;
 };
 
@@ -32,6 +33,9 @@ public:
     static constexpr std::string_view kLevelStarted = "level_started";
     static constexpr std::string_view kLevelCompleted = "level_completed";
     static constexpr std::string_view kLevelFailed = "level_failed";
+    // Events kept in memory for tests and the state dump; older ones live only in the file, so a
+    // long session's memory stays flat.
+    static constexpr size_t kKeptEvents = 300;
 
     // Writes to `<dataFolder>/analytics.jsonl`, creating the folder and the file on the first
     // event. `log` and `time` (the engine's) must outlive the service.
@@ -43,14 +47,16 @@ public:
     void levelCompleted(int level, const AnalyticsParams& params = {});
     void levelFailed(int level, const AnalyticsParams& params = {});
 
-    // Every event so far, oldest first.
+    // The most recent events (at most kKeptEvents), oldest first.
     const std::vector<AnalyticsEvent>& events() const { return m_events; }
+    // Every event since the service began, including those no longer kept.
+    uint64_t recordedCount() const { return m_recorded; }
     // `<data folder>/analytics.jsonl`, whether or not it exists yet.
     const std::filesystem::path& file() const { return m_file; }
     // False once a write has failed; later events then go to memory only.
     bool writing() const { return !m_failed; }
 
-    // Adds "analytics": every event as {"event", "level", "frame", "params"}.
+    // Adds "analytics": every kept event as {"event", "level", "frame", "params"}.
     void dumpState(nlohmann::json& dump) const override;
 
 private:
@@ -64,6 +70,7 @@ private:
     const core::Time& m_time;
     std::ofstream m_out;
     std::vector<AnalyticsEvent> m_events;
+    uint64_t m_recorded = 0;
     bool m_failed = false;
 };
 

@@ -12,7 +12,7 @@ namespace platform::services {
 struct HapticEvent {
     HapticKind kind = HapticKind::LightImpact;
     HapticSource source = HapticSource::Library;
-    uint64_t frame = 0; // Time::frameCount() when it was played
+    uint64_t frame = 0; // Time::frameIndex() when it was played (from 0)
 };
 
 class HapticBackend {

@@ -17,8 +17,6 @@ float usableDuration(float seconds) { return seconds > 0.0f ? seconds : 0.0f; } 
 
 } // namespace
 
-// ---- starting -------------------------------------------------------------------------------
-
 TweenBuilder TweenSystem::start(TweenKind kind, core::SceneObject* target, float duration) {
     uint32_t slot;
     if (!m_free.empty()) {
@@ -99,8 +97,6 @@ TweenBuilder TweenSystem::value(core::SceneObject& target, float from, float to,
     return b;
 }
 
-// ---- finding and ending ---------------------------------------------------------------------
-
 Tween* TweenSystem::find(TweenHandle handle) {
     if (handle.slot >= m_slots.size()) return nullptr;
     Tween& t = m_slots[handle.slot];
@@ -146,8 +142,6 @@ bool TweenSystem::isTweening(const core::SceneObject& target) const {
 }
 
 bool TweenSystem::isRunning(TweenHandle handle) const { return find(handle) != nullptr; }
-
-// ---- updating -------------------------------------------------------------------------------
 
 void TweenSystem::runStage(core::Engine& engine) { update(engine, engine.time().frameSeconds()); }
 
@@ -215,8 +209,6 @@ void TweenSystem::advance(core::Engine& engine, Tween& t, double seconds) {
     end(t);
     if (t.onComplete) engine.guarded(blamed, "tween onComplete", [&] { t.onComplete(); });
 }
-
-// ---- engine hooks ---------------------------------------------------------------------------
 
 void TweenSystem::onSceneLoaded(core::Scene&) {
     // Ending, not freeing: a callback that loads a scene at once may be running right now.

@@ -9,6 +9,7 @@
 
 #include "platform/core/engine_service.h"
 #include "platform/core/ref.h"
+#include "platform/core/screen.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui_layout.h"
 
@@ -35,13 +36,10 @@ public:
     // `engine` must outlive the service (it is the engine the service is added to).
     explicit UiSystem(core::Engine& engine) : m_engine(engine) {}
 
-    // The screen size used until layout() is first called: the portrait window's default.
-    static constexpr glm::ivec2 kDefaultScreenSize{540, 960};
-
     // Lays out the current scene's UI on a screen of `screenSize` pixels (each UiRect's
     // screenRect is written) and keeps the size for the hit tests that follow.
     void layout(glm::ivec2 screenSize);
-    // The size of the last layout (kDefaultScreenSize before the first).
+    // The size of the last layout (core::kDefaultScreenSize before the first).
     glm::ivec2 screenSize() const { return m_screenSize; }
     // The elements of the last layout in draw order; their pointers hold until the end of the frame.
     const std::vector<UiElement>& drawList() const { return m_layout.elements(); }
@@ -73,7 +71,7 @@ private:
     Hit find(glm::vec2 screenPos);
 
     core::Engine& m_engine;
-    glm::ivec2 m_screenSize = kDefaultScreenSize;
+    glm::ivec2 m_screenSize = core::kDefaultScreenSize;
     UiLayout m_layout;
     core::Ref<core::SceneObject> m_pressed;
 };

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
+#include "kit/constants/player_pref_constants.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -44,12 +46,13 @@ std::string chosenContent(const nlohmann::json& dump) {
 TEST(LevelFlowRun, PressingNCompletesTheLevelAndTheNextLaunchPlaysLevelTwo) {
     const fs::path dir = fs::temp_directory_path() / ("scentstack-levelflow-" + std::to_string(::getpid()));
     fs::remove_all(dir);
+    fs::create_directories(dir); // the dumps go in it, and a dump needs its folder before the run
     const std::string script = std::string(SCENTSTACK_TEST_DATA) + "/runner/press_n.input";
     const std::string common = "--headless --scene LevelFlow --frames 30 --data-dir " + dir.string();
 
     ASSERT_EQ(runQuietly(common + " --input " + script + " --dump-state " + (dir / "first.json").string()), 0);
     const nlohmann::json settings = readJson(dir / "settings.json");
-    EXPECT_EQ(settings["CURRENT_LEVEL"], 2);
+    EXPECT_EQ(settings[std::string(Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.key)], 2);
     EXPECT_EQ(settings["GAME_TYPE_0"], 2);
     auto events = readLines(dir / "analytics.jsonl");
     ASSERT_EQ(events.size(), 2u);

@@ -50,7 +50,7 @@ TEST_F(Runner, DumpsTheObjectsOfASceneFile) {
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream in(dump);
     const nlohmann::json d = nlohmann::json::parse(in);
-    EXPECT_EQ(d["frame"], 3);
+    EXPECT_EQ(d["frames"], 3) << "frames run, numbered 0 to 2";
     EXPECT_EQ(d["scene"]["name"], "Small");
     ASSERT_EQ(d["objects"].size(), 2u);
     const auto& root = d["objects"][0];
@@ -101,7 +101,6 @@ TEST_F(Runner, BadArgumentsAndFilesExitWithStatus2AndAMessage) {
         {"truncated file", "--scene " + data("truncated.json"), data("truncated.json") + ":4:1: unexpected end of file"},
         {"missing scene", "--scene " + (dir / "nothing.json").string(), "no such scene file"},
         {"unknown option", "--frobnicate", "frobnicate"},
-        {"bad frame count", "--frames -4", "--frames"},
         {"bad size", "--size 540by960", "--size: expected WxH"},
         {"missing input script", "--input " + (dir / "none.txt").string(), "none.txt"},
     };
@@ -110,6 +109,47 @@ TEST_F(Runner, BadArgumentsAndFilesExitWithStatus2AndAMessage) {
         EXPECT_EQ(r.status, 2) << c.label << ": " << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.label << ": " << r.output;
     }
+}
+
+// Every number on the command line is checked before the run, with a message that says what is
+// wrong in words (no unreadable bounds), and exit status 2.
+TEST_F(Runner, BadNumbersAreRefusedPlainly) {
+    const BadRun cases[] = {
+        {"negative frames", "--frames -4", "scentstack: --frames: -4 is below 1\n"},
+        {"zero frames", "--frames 0", "scentstack: --frames: 0 is below 1\n"},
+        {"frames past their type", "--frames 99999999999999999999",
+         "scentstack: --frames: 99999999999999999999 is too large (at most 9223372036854775807)\n"},
+        {"fractional frames", "--frames 2.5", "scentstack: --frames: \"2.5\" is not a whole number\n"},
+        {"seconds not a number", "--seconds nan", "scentstack: --seconds: \"nan\" is not a number of seconds\n"},
+        {"zero seconds", "--seconds 0", "scentstack: --seconds: 0 is not above 0\n"},
+        {"negative seconds", "--seconds -2.5", "scentstack: --seconds: -2.5 is not above 0\n"},
+        {"endless seconds", "--seconds inf", "scentstack: --seconds: inf is too large\n"},
+        {"fps not a number", "--fps abc", "scentstack: --fps: \"abc\" is not a number\n"},
+        {"fps out of range", "--fps 5000", "scentstack: --fps: 5000 is too large (at most 1000)\n"},
+        {"seed below its type", "--seed -1", "scentstack: --seed: -1 is below 0\n"},
+        {"seed past its type", "--seed 18446744073709551616",
+         "scentstack: --seed: 18446744073709551616 is too large (at most 18446744073709551615)\n"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = run("--headless --data-dir " + (dir / "d").string() + " " + c.args);
+        EXPECT_EQ(r.status, 2) << c.label << ": " << r.output;
+        EXPECT_EQ(r.output, c.message) << c.label;
+    }
+}
+
+TEST_F(Runner, ADumpThatCannotBeWrittenIsRefusedBeforeTheRun) {
+    const BadRun cases[] = {
+        {"missing folder", "--dump-state " + (dir / "no" / "such" / "out.json").string(),
+         "scentstack: --dump-state: the folder \"" + (dir / "no" / "such").string() + "\" does not exist\n"},
+        {"a folder in place of a file", "--dump-state " + dir.string(),
+         "scentstack: --dump-state: \"" + dir.string() + "\" is a folder; give a file name\n"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = run("--headless --frames 1 --data-dir " + (dir / "d").string() + " " + c.args);
+        EXPECT_EQ(r.status, 2) << c.label << ": " << r.output;
+        EXPECT_EQ(r.output, c.message) << c.label << ": nothing else is printed, so nothing ran";
+    }
+    EXPECT_FALSE(fs::exists(dir / "d")) << "the run never started, so no data folder was made";
 }
 
 TEST_F(Runner, HelpListsTheOptions) {

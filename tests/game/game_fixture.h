@@ -24,6 +24,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/screen.h"
 #include "platform/input/input_service.h"
 #include "platform/scene/camera.h"
 #include "platform/tween/tween_system.h"
@@ -32,8 +33,8 @@ namespace game_test {
 
 inline constexpr float kStep = 1.0f / 60.0f;
 // The portrait screen, and an orthographic input camera that sees 3 world units across it.
-inline constexpr int kScreenWidth = 540;
-inline constexpr int kScreenHeight = 960;
+inline constexpr int kScreenWidth = platform::core::kDefaultScreenSize.x;
+inline constexpr int kScreenHeight = platform::core::kDefaultScreenSize.y;
 inline constexpr float kInputViewWidth = 3.0f;
 inline constexpr float kInputOrthographicSize = kInputViewWidth * kScreenHeight / kScreenWidth / 2.0f;
 

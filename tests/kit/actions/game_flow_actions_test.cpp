@@ -111,9 +111,9 @@ TEST_F(GameFlowActionsTest, TheDumpShowsTheListenersAndDataFilesCannotAddAny) {
     kit_test::Flow f = kit_test::buildFlow(engine(), {});
     const FieldInfo* completed = f.hub->type().findField("onLevelCompleted");
     ASSERT_NE(completed, nullptr);
-    EXPECT_EQ(completed->toJson(*f.hub), nlohmann::json::parse(R"(["SaveSystem:SaveSystem", "Analytics:AnalyticsManager"])"));
+    EXPECT_EQ(completed->toJson(*f.hub), nlohmann::json::parse(R"(["#SaveSystem/SaveSystem", "#Analytics/AnalyticsManager"])"));
     EXPECT_NO_THROW(engine().editField(*f.hub, "onLevelStarted", nlohmann::json::array()));
-    EXPECT_THROW(engine().editField(*f.hub, "onLevelStarted", nlohmann::json::parse(R"(["SaveSystem:SaveSystem"])")),
+    EXPECT_THROW(engine().editField(*f.hub, "onLevelStarted", nlohmann::json::parse(R"(["#SaveSystem/SaveSystem"])")),
                  LoadError);
     EXPECT_EQ(f.hub->onLevelStarted.size(), 2u); // the analytics bridge and the level manager
 }

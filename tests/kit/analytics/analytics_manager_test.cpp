@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/kit_fixture.h"
+#include "kit/constants/player_pref_constants.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class AnalyticsManagerTest : public KitTest {
 protected:
     // Level 7 of the saved progress, with the bridge subscribed before or after the save system.
     kit_test::Flow levelSeven(bool analyticsFirst) {
-        launch->stored().setInt("CURRENT_LEVEL", 7);
+        launch->stored().setInt(std::string(Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.key), 7);
         launch->stored().setInt("GAME_TYPE_0", 7);
         kit_test::FlowSetup setup;
         setup.allLevels = kit_test::levelAssets(engine(), "All", 10, 100);
@@ -60,7 +61,7 @@ TEST_F(AnalyticsManagerTest, LosingLevelSevenReportsSevenAndLeavesTheProgress) {
     f.hub->LevelFailed();
     EXPECT_EQ(summary(launch->analytics->events()), (std::vector<std::string>{"level_started 7", "level_failed 7"}));
     EXPECT_EQ(f.save->currentLevel, 7);
-    EXPECT_EQ(launch->stored().getInt("CURRENT_LEVEL", 0), 7);
+    EXPECT_EQ(launch->stored().getInt(std::string(Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.key), 0), 7);
 }
 
 TEST_F(AnalyticsManagerTest, LevelStartedIsReportedAtSetUpNotAtTheFirstTouch) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/constants/player_pref_constants.h"
 #include "kit/kit_fixture.h"
 #include "support/memory_asset_source.h"
 
@@ -56,7 +57,7 @@ protected:
     // Loads scene `sceneName` holding the level flow and a loader with `loaderFields`, with the
     // stored level `level`; the loader's creation has run.
     LevelLoader& start(int level, json loaderFields, const std::string& sceneName = "Start") {
-        launch->stored().setInt("CURRENT_LEVEL", level);
+        Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.write(launch->stored(), level);
         source->addScene(makeScene(sceneName, {objectDesc("hub", "GameFlow", {componentDesc("GameFlowActions")}),
                                                objectDesc("save", "SaveSystem", {componentDesc("SaveSystem")}),
                                                objectDesc("loader", "Loader", {componentDesc("LevelLoader", loaderFields)})}));
@@ -142,7 +143,7 @@ void PrintTo(const Refusal& c, std::ostream* os) { *os << c.label << ", level " 
 
 class LevelLoaderSoundness : public LevelLoaderTest, public ::testing::WithParamInterface<Refusal> {};
 
-TEST_P(LevelLoaderSoundness, ListsThatCannotGiveASceneWarnAndReadOnlyWhatTheyHold) {
+TEST_P(LevelLoaderSoundness, ListsOfUnequalLengthsOrWithoutASceneWarn) {
     const Refusal& c = GetParam();
     start(c.level, lists(c.names, c.flags));
     EXPECT_EQ(sceneAfterAFrame(), c.expect) << c.label;
@@ -153,13 +154,21 @@ TEST_P(LevelLoaderSoundness, ListsThatCannotGiveASceneWarnAndReadOnlyWhatTheyHol
 INSTANTIATE_TEST_SUITE_P(
     LevelLoader, LevelLoaderSoundness,
     ::testing::Values(
-        Refusal{"no active scene", {"A", "B"}, {false, false}, 1, "Start", "none of the 2 scene names is marked active"},
-        Refusal{"an active flag beyond the last name is not counted", {"A", "B"}, {true, false, true}, 1, "A",
-                "only the first 2 of each are read"},
+        Refusal{"no active scene", {"A", "B"}, {false, false}, 1, "Start", "none of the 2 flags of sceneActiveStatus is true"},
+        Refusal{"every true flag counts: four flags, three names, level 4", kABC, {true, true, true, true}, 4, "A",
+                "sceneNames holds 3 names and sceneActiveStatus 4 flags"},
+        Refusal{"every true flag counts: four flags, three names, level 5", kABC, {true, true, true, true}, 5, "B",
+                "sceneNames holds 3 names and sceneActiveStatus 4 flags"},
+        Refusal{"a chosen flag past the last name loads nothing", kABC, {true, true, true, true}, 3, "Start",
+                "the active scene of rank 3 is sceneActiveStatus[3], past the last of the 3 scene names"},
+        Refusal{"an active flag beyond the last name is counted", {"A", "B"}, {true, false, true}, 2, "A",
+                "sceneNames holds 2 names and sceneActiveStatus 3 flags"},
+        Refusal{"an active flag beyond the last name is counted", {"A", "B"}, {true, false, true}, 1, "Start",
+                "the active scene of rank 1 is sceneActiveStatus[2], past the last of the 2 scene names"},
         Refusal{"only flags beyond the names are active", {"A", "B"}, {false, false, true}, 1, "Start",
-                "none of the 2 scene names is marked active"},
-        Refusal{"a flags list shorter than the names", kABCD, {true, false, true}, 1, "C", "only the first 3 of each are read"},
-        Refusal{"a flags list shorter than the names", kABCD, {true, false, true}, 2, "A", "only the first 3 of each are read"},
+                "the active scene of rank 0 is sceneActiveStatus[2], past the last of the 2 scene names"},
+        Refusal{"a flags list shorter than the names", kABCD, {true, false, true}, 1, "C", "a name without a flag is never loaded"},
+        Refusal{"a flags list shorter than the names", kABCD, {true, false, true}, 2, "A", "a name without a flag is never loaded"},
         Refusal{"a level below 0 counts modulo as non-negative", kABC, {true, true, true}, -1, "C",
                 "the saved level -1 is below 0; it is taken as 2"},
         Refusal{"a level below 0 counts modulo as non-negative", kABC, {true, true, true}, -3, "A",

@@ -7,6 +7,7 @@
 
 #include "kit/kit_fixture.h"
 #include "platform/storage/stored_settings.h"
+#include "kit/constants/player_pref_constants.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST_F(SaveSystemTest, OneWinIsStoredAtOnceAndTheNextScenePlaysOn) {
     EXPECT_EQ(f.save->currentLevel, 2);
     EXPECT_EQ(f.save->currentLevelsForEachGameType[0], 1); // as read at creation
     EXPECT_TRUE(f.save->levelCountIncreased);
-    EXPECT_EQ(onDisk("CURRENT_LEVEL"), 2);
+    EXPECT_EQ(onDisk(std::string(Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.key)), 2);
     EXPECT_EQ(onDisk("GAME_TYPE_0"), 2);
 
     kit_test::Flow next = level();
@@ -62,7 +63,7 @@ TEST_F(SaveSystemTest, TwoWinsInOneSceneAdvanceTheOverallLevelTwiceAndTheCounter
     f.hub->LevelCompleted(LevelType::LevelType_1);
     f.hub->LevelCompleted(LevelType::LevelType_1);
     EXPECT_EQ(f.save->currentLevel, 3);
-    EXPECT_EQ(onDisk("CURRENT_LEVEL"), 3);
+    EXPECT_EQ(onDisk(std::string(Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.key)), 3);
     EXPECT_EQ(onDisk("GAME_TYPE_0"), 2);
 
     kit_test::Flow next = level();
@@ -74,13 +75,13 @@ TEST_F(SaveSystemTest, AWinOfTheSecondGameTypeTouchesOnlyItsCounterAndTheOverall
     kit_test::Flow f = level();
     f.hub->LevelCompleted(LevelType::LevelType_2);
     EXPECT_EQ(onDisk("GAME_TYPE_1"), 2);
-    EXPECT_EQ(onDisk("CURRENT_LEVEL"), 2);
+    EXPECT_EQ(onDisk(std::string(Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.key)), 2);
     EXPECT_FALSE(launch->stored().hasKey("GAME_TYPE_0"));
     EXPECT_FALSE(launch->stored().hasKey("GAME_TYPE_2"));
 }
 
 TEST_F(SaveSystemTest, StoredValuesAreUsedAsTheyAreRead) {
-    launch->stored().setInt("CURRENT_LEVEL", 7);
+    launch->stored().setInt(std::string(Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.key), 7);
     launch->stored().setInt("GAME_TYPE_0", 0);
     launch->stored().setInt("GAME_TYPE_2", 12);
     kit_test::Flow f = level();
@@ -104,7 +105,7 @@ TEST_F(SaveSystemTest, ACompletionOfAnUnknownGameTypeChangesNothing) {
     f.save->LevelCompleted(static_cast<LevelType>(5));
     EXPECT_EQ(f.save->currentLevel, 1);
     EXPECT_FALSE(f.save->levelCountIncreased);
-    EXPECT_FALSE(launch->stored().hasKey("CURRENT_LEVEL"));
+    EXPECT_FALSE(launch->stored().hasKey(std::string(Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.key)));
     EXPECT_TRUE(engine().log().contains("SaveSystem: a level of game type 5"));
 }
 
@@ -121,7 +122,7 @@ TEST_F(SaveSystemTest, ResetAtQuitDeletesTheProgressSavesItAndSaysSoOnce) {
     f.save->resetSaveFile = true;
     engine().quit();
     EXPECT_EQ(launch->logCount("Reset save file successful!"), 1);
-    EXPECT_EQ(onDisk("CURRENT_LEVEL"), -100);
+    EXPECT_EQ(onDisk(std::string(Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.key)), -100);
     EXPECT_EQ(onDisk("GAME_TYPE_0"), -100);
     EXPECT_EQ(onDisk("GAME_TYPE_2"), -100);
 
@@ -147,7 +148,7 @@ TEST_F(SaveSystemTest, TheResetMessageIsLoggedOnlyWhenTheSaveSucceeded) {
     launch->stored().setFaultInjection(platform::storage::StoredSettings::Fault::CrashBeforeRename);
     engine().quit();
     EXPECT_EQ(launch->logCount("Reset save file successful!"), 0);
-    EXPECT_EQ(onDisk("CURRENT_LEVEL"), 2); // the file still holds the progress
+    EXPECT_EQ(onDisk(std::string(Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.key)), 2); // the file still holds the progress
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "kit/managers/level3_manager.h"
 #include "kit/ui/test_actions.h"
 #include "platform/core/type_builder.h"
+#include "kit/constants/player_pref_constants.h"
 
 namespace test_control_test {
 
@@ -71,14 +72,14 @@ TEST_F(TestControlTest, KeyNCompletesTheLevelForTheOnlyManagerEachTimeItIsPresse
     launch->pressKey(KeyCode::N);
     EXPECT_EQ(r.heard, (std::vector<std::string>{"completed LevelType_2"}));
     EXPECT_TRUE(f.manager->levelCompleted);
-    EXPECT_EQ(launch->stored().getInt("CURRENT_LEVEL", 0), 2); // the save system advanced
+    EXPECT_EQ(launch->stored().getInt(std::string(Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.key), 0), 2); // the save system advanced
     EXPECT_EQ(launch->stored().getInt("GAME_TYPE_1", 0), 2);
     launch->frames(2); // holding or releasing is no new press
     launch->pressKey(KeyCode::M);
     EXPECT_EQ(r.heard.size(), 1u);
     launch->pressKey(KeyCode::N);
     EXPECT_EQ(r.heard.size(), 2u);
-    EXPECT_EQ(launch->stored().getInt("CURRENT_LEVEL", 0), 3);
+    EXPECT_EQ(launch->stored().getInt(std::string(Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.key), 0), 3);
 }
 
 TEST_F(TestControlTest, KeyNCompletesOncePerManagerInTheirOrder) {

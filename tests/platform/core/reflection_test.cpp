@@ -125,9 +125,9 @@ TEST_F(ReflectionTest, PlainFieldsRoundTripThroughTheirJson) {
 
 TEST_F(ReflectionTest, HandlesAreWrittenAsScenePaths) {
     FieldKinds& f = loadHolder(kEveryField);
-    EXPECT_EQ(written(f, "target"), "Level/Other");
-    EXPECT_EQ(written(f, "probe"), "Level/Other:HookProbe");
-    EXPECT_EQ(written(f, "targets"), nlohmann::json({"Level/Other", "Holder"}));
+    EXPECT_EQ(written(f, "target"), "#Level/Other");
+    EXPECT_EQ(written(f, "probe"), "#Level/Other/HookProbe");
+    EXPECT_EQ(written(f, "targets"), nlohmann::json({"#Level/Other", "#Holder"}));
     engine.destroy(other());
     EXPECT_EQ(written(f, "target"), nullptr) << "a handle to a destroyed object is written as null";
 }
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpellingCase{"tint", {0.5, 0.25, 1}, {0.5f, 0.25f, 1.0f, 1.0f}},
                       SpellingCase{"tint", {0, 0, 0, 0.5}, {0.0f, 0.0f, 0.0f, 0.5f}},
                       SpellingCase{"tint", "#00ff00", {0.0f, 1.0f, 0.0f, 1.0f}}, SpellingCase{"mood", 2, "Frantic"},
-                      SpellingCase{"probe", "#other", "Level/Other:HookProbe"}, SpellingCase{"target", nullptr, nullptr},
+                      SpellingCase{"probe", "#other", "#Level/Other/HookProbe"}, SpellingCase{"target", nullptr, nullptr},
                       SpellingCase{"counts", nlohmann::json::array(), nlohmann::json::array()}));
 
 // A wrong value refuses the whole file, naming the file, the JSON path and the fault.
@@ -247,8 +247,8 @@ TEST_F(ReflectionTest, EditFieldSetsTheValueAndRunsOnEdited) {
     engine.editField(f, "speed", 4.5);
     EXPECT_EQ(f.speed, 4.5f);
     EXPECT_EQ(f.edits, 1);
-    engine.editField(f, "target", "#Other");
-    EXPECT_EQ(f.target.get(), &other()) << "an edit names objects as the scene does";
+    engine.editField(f, "target", "#Level/Other");
+    EXPECT_EQ(f.target.get(), &other()) << "an edit names objects by their scene path";
     EXPECT_EQ(f.edits, 2);
     engine.editField(*other().get<HookProbe>(), "value", 12);
     EXPECT_EQ(other().get<HookProbe>()->value, 12);

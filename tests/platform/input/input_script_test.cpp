@@ -20,8 +20,6 @@ namespace {
 
 InputScript parse(std::string_view text) { return InputScript::parse(text, "test.input"); }
 
-// --- parsing ---
-
 TEST(InputScriptParseTest, ReadsEveryKindWithCommentsAndBlankLines) {
     const InputScript script = parse(
         "# a header comment\n"
@@ -141,8 +139,6 @@ TEST(InputScriptParseTest, BadLinesNameTheFileTheLineAndTheFault) {
 TEST(InputScriptParseTest, EqualFramesOnSeveralLinesAreFine) {
     EXPECT_NO_THROW(parse("0 down 1 1\n0 up 1 1\n0 key A\n4 key B\n4 key C\n"));
 }
-
-// --- drags ---
 
 TEST(InputScriptDragTest, ExpandsIntoDownMovesAndUp) {
     const InputScript script = parse("2 drag 0 0 100 50 4\n");
@@ -341,8 +337,6 @@ TEST(InputScriptFeedTest, EmptyScriptFeedsNothing) {
     EXPECT_FALSE(input.pointerPressedThisFrame());
     EXPECT_EQ(input.touchCount(), 0);
 }
-
-// --- files ---
 
 class InputScriptFileTest : public ::testing::Test {
 protected:

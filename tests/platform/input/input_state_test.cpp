@@ -35,8 +35,6 @@ constexpr Edges kHeld{true, false, false};
 constexpr Edges kReleased{false, false, true};
 constexpr Edges kTapped{false, true, true};
 
-// --- pointer ---
-
 TEST(InputStatePointerTest, PressHoldReleaseAcrossFrames) {
     InputState input;
     input.beginFrame();
@@ -111,8 +109,6 @@ TEST(InputStatePointerTest, ButtonsAreIndependentAndUnknownButtonsAreIgnored) {
     EXPECT_EQ(input.pointerPosition(), glm::vec2(7, 8)) << "an unknown button still moves the pointer";
 }
 
-// --- keys ---
-
 TEST(InputStateKeyTest, PressHoldReleaseAcrossFrames) {
     InputState input;
     input.beginFrame();
@@ -149,8 +145,6 @@ TEST(InputStateKeyTest, EveryKeyHasItsOwnStateAndNoneIsNeverPressed) {
     EXPECT_EQ(keyEdges(input, KeyCode::None), kUp);
     EXPECT_EQ(keyEdges(input, static_cast<KeyCode>(platform::input::kKeyCodeCount)), kUp);
 }
-
-// --- touches ---
 
 TEST(InputStateTouchTest, PhasesAcrossFrames) {
     InputState input;
@@ -277,8 +271,6 @@ TEST(InputStateTouchTest, IndexOutsideTheTouchesThrows) {
     EXPECT_THROW(input.touch(-1), std::out_of_range);
 }
 
-// --- touch driving the pointer ---
-
 TEST(InputStateTouchPointerTest, TouchesLeaveThePointerAloneByDefault) {
     InputState input;
     EXPECT_FALSE(input.touchDrivesPointer());
@@ -334,8 +326,6 @@ TEST(InputStateTouchPointerTest, TapInOneFrameAndCancelBothReleaseThePointer) {
     input.touchCancel(1);
     EXPECT_EQ(pointerEdges(input), kReleased);
 }
-
-// --- screen ---
 
 TEST(InputStateScreenTest, DefaultsToThePortraitWindowAndNeverReportsZero) {
     InputState input;

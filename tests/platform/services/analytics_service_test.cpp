@@ -56,10 +56,10 @@ TEST_F(AnalyticsServiceTest, FirstEventCreatesTheFolderAndEachEventIsOneLine) {
 
     const auto lines = readLines(folder / "analytics.jsonl");
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], nlohmann::json::parse(R"({"event":"level_started","level":1,"frame":1,"params":{}})"));
+    EXPECT_EQ(lines[0], nlohmann::json::parse(R"({"event":"level_started","level":1,"frame":0,"params":{}})"));
     EXPECT_EQ(lines[1],
-              nlohmann::json::parse(R"({"event":"level_completed","level":1,"frame":2,"params":{"score":"12"}})"));
-    EXPECT_EQ(lines[2], nlohmann::json::parse(R"({"event":"level_failed","level":2,"frame":2,"params":{}})"));
+              nlohmann::json::parse(R"({"event":"level_completed","level":1,"frame":1,"params":{"score":"12"}})"));
+    EXPECT_EQ(lines[2], nlohmann::json::parse(R"({"event":"level_failed","level":2,"frame":1,"params":{}})"));
     ASSERT_EQ(service.events().size(), 3u);
     EXPECT_EQ(service.events()[1].params.at("score"), "12");
     EXPECT_TRUE(log.lines().empty());
@@ -107,6 +107,25 @@ TEST_F(AnalyticsServiceTest, DumpListsEveryEvent) {
     ASSERT_EQ(dump["analytics"].size(), 2u);
     EXPECT_EQ(dump["analytics"][0], nlohmann::json::parse(R"({"event":"level_started","level":3,"frame":0,"params":{}})"));
     EXPECT_EQ(dump["analytics"][1]["event"], "level_failed");
+}
+
+TEST_F(AnalyticsServiceTest, MemoryKeepsTheMostRecentEventsAndTheFileKeepsThemAll) {
+    AnalyticsService service(root, log, time);
+    const int total = static_cast<int>(AnalyticsService::kKeptEvents) + 450;
+    for (int level = 1; level <= total; ++level) service.levelCompleted(level);
+
+    ASSERT_EQ(service.events().size(), AnalyticsService::kKeptEvents);
+    EXPECT_EQ(service.recordedCount(), static_cast<uint64_t>(total));
+    EXPECT_EQ(service.events().front().level, total - static_cast<int>(AnalyticsService::kKeptEvents) + 1)
+        << "the oldest events go first";
+    EXPECT_EQ(service.events().back().level, total);
+    nlohmann::json dump = nlohmann::json::object();
+    service.dumpState(dump);
+    ASSERT_EQ(dump["analytics"].size(), AnalyticsService::kKeptEvents);
+    EXPECT_EQ(dump["analytics"].back()["level"], total);
+    const auto lines = readLines(root / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), static_cast<size_t>(total));
+    EXPECT_EQ(lines.front()["level"], 1);
 }
 
 } // namespace

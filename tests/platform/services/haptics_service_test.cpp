@@ -38,10 +38,10 @@ TEST_F(HapticsServiceTest, RecordsEachKindWithItsSourceAndFrame) {
     const auto& e = recorder->events();
     EXPECT_EQ(e[0].kind, HapticKind::MediumImpact);
     EXPECT_EQ(e[0].source, HapticSource::Library);
-    EXPECT_EQ(e[0].frame, 1u);
+    EXPECT_EQ(e[0].frame, 0u) << "frames count from 0, as in input scripts";
     EXPECT_EQ(e[1].kind, HapticKind::Success);
     EXPECT_EQ(e[1].source, HapticSource::Platform);
-    EXPECT_EQ(e[1].frame, 3u);
+    EXPECT_EQ(e[1].frame, 2u);
     EXPECT_EQ(e[2].kind, HapticKind::SoftImpact);
     EXPECT_EQ(e[2].source, HapticSource::Library);
 }
@@ -53,8 +53,8 @@ TEST_F(HapticsServiceTest, DumpListsEveryEventByName) {
     nlohmann::json dump = nlohmann::json::object();
     service->dumpState(dump);
     EXPECT_EQ(dump["haptics"], nlohmann::json::parse(R"([
-        {"frame": 1, "kind": "HeavyImpact", "source": "library"},
-        {"frame": 1, "kind": "Failure", "source": "platform"}])"));
+        {"frame": 0, "kind": "HeavyImpact", "source": "library"},
+        {"frame": 0, "kind": "Failure", "source": "platform"}])"));
 }
 
 TEST_F(HapticsServiceTest, NoneBackEndPlaysNothingAndDumpsAnEmptyList) {

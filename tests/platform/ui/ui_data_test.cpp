@@ -106,8 +106,8 @@ TEST_F(UiDataTest, BindingsAreWrittenToTheDumpAndRemappedInCopies) {
     load(goodClick());
     const Button& original = *find("Play").get<Button>();
     EXPECT_EQ(original.type().findField("onClick")->toJson(original),
-              json::array({{{"target", "GameManager:UiRecorder"}, {"operation", "Clicked"}},
-                           {{"target", "Canvas/LocalRecorder:UiRecorder"}, {"operation", "Other"}}}));
+              json::array({{{"target", "#GameManager/UiRecorder"}, {"operation", "Clicked"}},
+                           {{"target", "#Canvas/LocalRecorder/UiRecorder"}, {"operation", "Other"}}}));
 
     SceneObject& copy = engine.copy(*engine.scene().find("Canvas"));
     const Button& copied = *copy.transform().find("Play")->object().get<Button>();

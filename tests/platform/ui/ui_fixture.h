@@ -63,7 +63,7 @@ inline const TypeInfo& UiRecorder::staticType() {
 }
 inline const bool kUiRecorderRegistered = registerType(UiRecorder::staticType());
 
-inline constexpr glm::ivec2 kScreen{540, 960};
+inline constexpr glm::ivec2 kScreen = platform::core::kDefaultScreenSize;
 
 class UiTest : public ::testing::Test {
 protected:
