@@ -3,6 +3,8 @@
 // the fill and pour animations, and what it does when it touches something.
 #pragma once
 
+#include <string>
+
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 
@@ -40,6 +42,7 @@ public:
     int lastMultiplier = 0;
     platform::core::Ref<platform::core::SceneObject> thiefHand;
 
+    void onStart() override;
     void onUpdate() override;
     void onTriggerBegin(platform::physics::Collider& other) override;
 
@@ -58,9 +61,19 @@ private:
     // The first child of PerfumeObject, or null.
     platform::core::SceneObject* tiltPart() const;
     void carriedMotion(PlayerScript& stack);
-    // A waiting customer took this bottle: she is replaced by a served customer who walks off.
-    void convertCustomer(platform::core::Ref<platform::core::SceneObject> customer);
+    // The contact rules, one per kind of thing touched; each returns whether it handled the contact.
+    bool pickUpRule(platform::core::SceneObject& other);
+    bool lossRule(platform::core::SceneObject& other);
+    void stationRule();
+    void waitingCustomerRule(platform::core::SceneObject& customer);
+    // The waiting customer is replaced by a served one who walks off; she takes `bottle` only if it
+    // is still in the stack. Runs from a tween callback, when the bottle may already be gone.
+    static void convertCustomer(platform::core::Engine& engine, platform::core::Ref<GameManager> gameMng,
+                                platform::core::Ref<platform::core::SceneObject> customer,
+                                platform::core::Ref<platform::core::SceneObject> bottle);
+    void warnOnce(bool& reported, const std::string& message);
 
     bool m_reportedNoPlayer = false;
     bool m_reportedNoTilt = false;
+    bool m_reportedNoHand = false;
 };

@@ -74,6 +74,7 @@ private:
     void scatterAhead(size_t index, bool easeOutCubic);
     // The player and every bottle left in the stack back by kKnockBack over `seconds`.
     void knockBack(float seconds, bool quart);
+    void warnNoRunController(const platform::core::SceneObject& other);
 
     glm::vec3 offset{0.0f};
 };
