@@ -57,12 +57,12 @@ public:
     static void describe(platform::core::TypeBuilder<FinishScript>& t);
 
 private:
-    // The player's world z, or nullopt-like false when the run controller lacks a player.
+    // The player's world z into `z`; false (reported once) when the run controller or its player is missing.
     bool playerZ(float& z) const;
     // Flies the bottle to hand_pos; it then joins the platform, which turns on by 45°.
     void toHand(PerfumeScript& bottle, float turnSeconds);
     void toTower(PerfumeScript& bottle);
 
-    bool m_reportedNoPlayer = false;
+    mutable bool m_reportedNoPlayer = false;
     bool m_reportedNoZones = false;
 };
