@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/state_dump.h"
 #include "platform/core/type_info.h"
 
 namespace game_test {
@@ -194,6 +195,31 @@ TEST_F(PlayerStackTest, TheSidewaysSpeedIsTheChangeOfXOverTheLastFrame) {
     frames(1);
     EXPECT_FLOAT_EQ(stack->current_speed_on_x, 0.0f);
     EXPECT_FLOAT_EQ(stack->location_x, 5.5f);
+}
+
+TEST_F(PlayerStackTest, TheStateDumpShowsTheStackAsPathsAndEveryBottlesState) {
+    auto bottles = stackOf(2);
+    bottles[0]->setName("First");
+    bottles[1]->setName("Second");
+    script(*bottles[1]).lastMultiplier = 3;
+    const auto dump = app::dumpState(engine());
+    const nlohmann::ordered_json* playerFields = nullptr;
+    std::vector<const nlohmann::ordered_json*> bottleFields;
+    for (const auto& o : dump["objects"])
+        for (const auto& c : o["components"]) {
+            if (c["type"] == "PlayerScript") playerFields = &c["fields"];
+            if (c["type"] == "PerfumeScript" && (o["name"] == "First" || o["name"] == "Second")) bottleFields.push_back(&c["fields"]);
+        }
+    ASSERT_NE(playerFields, nullptr);
+    EXPECT_EQ((*playerFields)["stack_list"], nlohmann::ordered_json::array({"First", "Second"}));
+    EXPECT_EQ((*playerFields)["is_Entered"], false);
+    ASSERT_EQ(bottleFields.size(), 2u);
+    for (const char* field : {"is_picked", "is_full", "is_rotated", "is_deposited", "is_sold", "is_stolen", "is_entered",
+                              "is_finished", "PerfumeLevel", "lastMultiplier", "PerfumeObject", "thiefHand"})
+        EXPECT_TRUE(bottleFields[1]->contains(field)) << field;
+    EXPECT_EQ((*bottleFields[1])["lastMultiplier"], 3);
+    EXPECT_EQ((*bottleFields[1])["is_picked"], true);
+    EXPECT_EQ((*bottleFields[1])["PerfumeObject"], "Second/PerfumeObject");
 }
 
 // ---- losses ---------------------------------------------------------------------------------
