@@ -171,6 +171,7 @@ TEST_F(ContactTest, AStationFillsACarriedBottleOnceAndSlowsTheRunMeanwhile) {
     EXPECT_FLOAT_EQ(run.gm->PlayerSpeed, 28.0f);
 
     clearHaptics();
+    b.transform().setLocalScale(glm::vec3(9.0f)); // mid-pulse: the zero-length tween sets it back to 5 first
     touch(b, station);
     EXPECT_TRUE(script(b).is_full);
     EXPECT_FLOAT_EQ(run.gm->PlayerSpeed, 20.0f);

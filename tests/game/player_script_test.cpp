@@ -139,6 +139,16 @@ TEST_F(PlayerStackTest, ATiltedBottlePickedIntoAnEmptyStackGivesAnUprightFirstBo
     EXPECT_LT(uprightError(first), 1e-6f);
 }
 
+TEST_F(PlayerStackTest, WithoutAFirstGradeTemplateTheTouchedBottleBecomesTheFirst) {
+    run.gm->perfume_level1 = {};
+    SceneObject& touched = makeBottle({2.0f, kBottleY, 30.0f}, "perfume_level2");
+    stack->PickUp(touched, false);
+    ASSERT_EQ(stack->stack_list.size(), 1u);
+    EXPECT_EQ(stack->stack_list[0].get(), &touched);
+    expectNear(pos(touched), pos(*run.player) + kFirst, "placed as a first bottle");
+    EXPECT_EQ(logCount("has no perfume_level1 template"), 1);
+}
+
 TEST_F(PlayerStackTest, ABottleAlreadyInTheStackIsNotAddedTwice) {
     auto bottles = stackOf(3);
     stack->PickUp(*bottles[1], false);
