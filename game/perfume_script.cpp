@@ -45,7 +45,7 @@ constexpr glm::quat kUpright{1.0f, 0.0f, 0.0f, 0.0f};
 
 } // namespace
 
-void PerfumeScript::warnOnce(bool& reported, const std::string& message) {
+void PerfumeScript::warnOnce(bool& reported, const char* message) {
     if (reported) return;
     reported = true;
     log().warning("PerfumeScript on \"" + object().path() + "\": " + message);
@@ -132,7 +132,7 @@ void PerfumeScript::isFilling() {
     if (SceneObject* perfume = PerfumeObject.get())
         tweens(engine()).scale(*perfume, {0.23f, 0.37f, 0.2f}, 0.25f).owner(*this);
     else
-        warnOnce(m_reportedNoTilt, "PerfumeObject is not set; the fill is not shown");
+        warnOnce(m_reportedNoPerfume, "PerfumeObject is not set; the fill is not shown");
     is_full = true;
 }
 
@@ -143,7 +143,7 @@ void PerfumeScript::isPouring() {
             if (SceneObject* o = inside.get()) o->setActive(false);
         });
     } else {
-        warnOnce(m_reportedNoTilt, "PerfumeObject is not set; the pour is not shown");
+        warnOnce(m_reportedNoPerfume, "PerfumeObject is not set; the pour is not shown");
     }
     is_full = false;
 }
