@@ -6,6 +6,7 @@
 #include "game/game_manager.h"
 #include "game/obstacle_hand_script.h"
 #include "game/player_script.h"
+#include "game/woman_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -44,7 +45,7 @@ constexpr glm::quat kUpright{1.0f, 0.0f, 0.0f, 0.0f};
 
 } // namespace
 
-void PerfumeScript::warnOnce(bool& reported, const std::string& message) {
+void PerfumeScript::warnOnce(bool& reported, const char* message) {
     if (reported) return;
     reported = true;
     log().warning("PerfumeScript on \"" + object().path() + "\": " + message);
@@ -131,7 +132,7 @@ void PerfumeScript::isFilling() {
     if (SceneObject* perfume = PerfumeObject.get())
         tweens(engine()).scale(*perfume, {0.23f, 0.37f, 0.2f}, 0.25f).owner(*this);
     else
-        warnOnce(m_reportedNoTilt, "PerfumeObject is not set; the fill is not shown");
+        warnOnce(m_reportedNoPerfume, "PerfumeObject is not set; the fill is not shown");
     is_full = true;
 }
 
@@ -142,7 +143,7 @@ void PerfumeScript::isPouring() {
             if (SceneObject* o = inside.get()) o->setActive(false);
         });
     } else {
-        warnOnce(m_reportedNoTilt, "PerfumeObject is not set; the pour is not shown");
+        warnOnce(m_reportedNoPerfume, "PerfumeObject is not set; the pour is not shown");
     }
     is_full = false;
 }
@@ -269,9 +270,52 @@ void PerfumeScript::onTriggerBegin(platform::physics::Collider& collider) {
 
 void PerfumeScript::convertCustomer(platform::core::Engine& engine, Ref<GameManager> gameMng, Ref<SceneObject> customer,
                                     Ref<SceneObject> bottle) {
-    (void)engine;
-    (void)gameMng;
-    (void)customer;
-    (void)bottle;
-    // Filled in once the served customer's behaviour lands.
+    SceneObject* waiting = customer.get();
+    GameManager* gm = gameMng.get();
+    if (!waiting || !gm) return;
+    const glm::vec3 p = waiting->transform().position();
+    const glm::quat r = waiting->transform().rotation();
+    engine.destroy(*waiting);
+
+    // She takes the bottle only if it is still carried in the stack; otherwise (lost or sold
+    // meanwhile, or a bottle that was never carried) it keeps its own fate.
+    SceneObject* given = bottle.get();
+    PlayerScript* stack = gm->Player ? gm->Player->get<PlayerScript>() : nullptr;
+    if (given && stack && stack->stackIndexOf(*given) >= 0) stack->AfterStealing(*given, true);
+    gm->PlayerSpeed = kRunSpeed;
+
+    const auto* source = gm->good_woman.get();
+    if (!source) {
+        engine.log().warning("PerfumeScript: the run controller on \"" + gm->object().path() +
+                             "\" has no good_woman template; the customer at \"" + waiting->path() +
+                             "\" is not replaced");
+        return;
+    }
+    SceneObject& served = engine.instantiate(*source, {glm::vec3(p.x + 1.35f, p.y, p.z - 3.86f), r, nullptr});
+    const bool towardsPlusX = p.x > 4.7f;
+    gm->PlayerSpeed = kRunSpeed;
+
+    auto* woman = served.get<WomanScript>();
+    if (!woman) {
+        engine.log().warning("PerfumeScript: the good_woman template has no WomanScript; the served customer \"" +
+                             served.path() + "\" is not sprayed");
+        return;
+    }
+    if (woman->isSprayed) return;
+    woman->isSprayed = true;
+    Ref<SceneObject> her(served);
+    platform::core::Engine* eng = &engine;
+    tweens(engine)
+        .scale(served, served.transform().localScale() * 1.3f, 0.4f)
+        .pingPong(1)
+        .owner(*woman)
+        .onComplete([eng, gameMng, her, towardsPlusX] {
+            SceneObject* o = her.get();
+            if (!o) return;
+            const float side = towardsPlusX ? 1.0f : -1.0f;
+            auto& tw = tweens(*eng);
+            tw.rotate(*o, {0.0f, -90.0f * side, 0.0f}, 0.1f).ease(Ease::OutQuart);
+            tw.move(*o, o->transform().position() + glm::vec3(30.0f * side, 0.0f, 0.0f), 2.0f).ease(Ease::OutQuart);
+            if (GameManager* g = gameMng.get()) g->PlayerSpeed = kRunSpeed;
+        });
 }

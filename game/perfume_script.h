@@ -3,8 +3,6 @@
 // the fill and pour animations, and what it does when it touches something.
 #pragma once
 
-#include <string>
-
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 
@@ -71,9 +69,10 @@ private:
     static void convertCustomer(platform::core::Engine& engine, platform::core::Ref<GameManager> gameMng,
                                 platform::core::Ref<platform::core::SceneObject> customer,
                                 platform::core::Ref<platform::core::SceneObject> bottle);
-    void warnOnce(bool& reported, const std::string& message);
+    void warnOnce(bool& reported, const char* message);
 
     bool m_reportedNoPlayer = false;
     bool m_reportedNoTilt = false;
     bool m_reportedNoHand = false;
+    bool m_reportedNoPerfume = false;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/state_dump.h"
 #include "platform/core/type_info.h"
 
 namespace game_test {
@@ -138,6 +139,16 @@ TEST_F(PlayerStackTest, ATiltedBottlePickedIntoAnEmptyStackGivesAnUprightFirstBo
     EXPECT_LT(uprightError(first), 1e-6f);
 }
 
+TEST_F(PlayerStackTest, WithoutAFirstGradeTemplateTheTouchedBottleBecomesTheFirst) {
+    run.gm->perfume_level1 = {};
+    SceneObject& touched = makeBottle({2.0f, kBottleY, 30.0f}, "perfume_level2");
+    stack->PickUp(touched, false);
+    ASSERT_EQ(stack->stack_list.size(), 1u);
+    EXPECT_EQ(stack->stack_list[0].get(), &touched);
+    expectNear(pos(touched), pos(*run.player) + kFirst, "placed as a first bottle");
+    EXPECT_EQ(logCount("has no perfume_level1 template"), 1);
+}
+
 TEST_F(PlayerStackTest, ABottleAlreadyInTheStackIsNotAddedTwice) {
     auto bottles = stackOf(3);
     stack->PickUp(*bottles[1], false);
@@ -194,6 +205,31 @@ TEST_F(PlayerStackTest, TheSidewaysSpeedIsTheChangeOfXOverTheLastFrame) {
     frames(1);
     EXPECT_FLOAT_EQ(stack->current_speed_on_x, 0.0f);
     EXPECT_FLOAT_EQ(stack->location_x, 5.5f);
+}
+
+TEST_F(PlayerStackTest, TheStateDumpShowsTheStackAsPathsAndEveryBottlesState) {
+    auto bottles = stackOf(2);
+    bottles[0]->setName("First");
+    bottles[1]->setName("Second");
+    script(*bottles[1]).lastMultiplier = 3;
+    const auto dump = app::dumpState(engine());
+    const nlohmann::ordered_json* playerFields = nullptr;
+    std::vector<const nlohmann::ordered_json*> bottleFields;
+    for (const auto& o : dump["objects"])
+        for (const auto& c : o["components"]) {
+            if (c["type"] == "PlayerScript") playerFields = &c["fields"];
+            if (c["type"] == "PerfumeScript" && (o["name"] == "First" || o["name"] == "Second")) bottleFields.push_back(&c["fields"]);
+        }
+    ASSERT_NE(playerFields, nullptr);
+    EXPECT_EQ((*playerFields)["stack_list"], nlohmann::ordered_json::array({"First", "Second"}));
+    EXPECT_EQ((*playerFields)["is_Entered"], false);
+    ASSERT_EQ(bottleFields.size(), 2u);
+    for (const char* field : {"is_picked", "is_full", "is_rotated", "is_deposited", "is_sold", "is_stolen", "is_entered",
+                              "is_finished", "PerfumeLevel", "lastMultiplier", "PerfumeObject", "thiefHand"})
+        EXPECT_TRUE(bottleFields[1]->contains(field)) << field;
+    EXPECT_EQ((*bottleFields[1])["lastMultiplier"], 3);
+    EXPECT_EQ((*bottleFields[1])["is_picked"], true);
+    EXPECT_EQ((*bottleFields[1])["PerfumeObject"], "Second/PerfumeObject");
 }
 
 // ---- losses ---------------------------------------------------------------------------------
