@@ -196,6 +196,17 @@ TEST_F(FinishTest, TheCountdownRunsBeyond450AndWinsOnlyBeyond480) {
     EXPECT_EQ(ends->completed, 1) << "won once";
 }
 
+TEST_F(FinishTest, WithNoZoneListedTheWinByTimeStillCompletesAndSaysWhatIsMissing) {
+    FinishScript& f = makeFinish(485.0f);
+    run.gm->multiplier_list.clear();
+    f.timer = 0.5f;
+    arrive();
+    frames(60);
+    EXPECT_TRUE(f.is_completed);
+    EXPECT_EQ(ends->completed, 1);
+    EXPECT_EQ(logCount("FinishScript on \"Finish\": the run controller's multiplier_list has no zone 0 to light"), 1);
+}
+
 TEST_F(FinishTest, BeyondZ480TheCountdownIsCutByThreeSecondsOnceIfAtMostEightBottlesCome) {
     struct Case {
         int carried;
