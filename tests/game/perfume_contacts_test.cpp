@@ -4,6 +4,7 @@
 #include "game/stack_fixture.h"
 
 #include "game/camera_shake.h"
+#include "app/state_dump.h"
 #include "game/obstacle_hand_script.h"
 #include "platform/scene/camera_noise.h"
 #include "platform/scene/virtual_camera.h"
@@ -270,6 +271,29 @@ TEST_F(TrackContactTest, TheRunningPlayerAndItsStackPickUpTheBottlesInTheirWay) 
     // The second bottle was placed 4 ahead of the first, not swept there through anything else.
     EXPECT_NEAR(pos(second).z - pos(*stack->stack_list[0]).z, 4.0f, 1e-3f);
     EXPECT_NEAR(pos(second).y, kBottleY + 0.2f, 1e-4f);
+}
+
+TEST_F(TrackContactTest, AnObstacleBreaksTheRunningStackTheSameWayForTheSameSeed) {
+    auto play = [this] {
+        makeRun({5.0f, kPlayerY, 0.0f});
+        auto bottles = stackOf(5);
+        frames(30);
+        // Low enough to miss the two front bottles (they ride 0.2 higher each): entry 2 hits it first.
+        auto& obstacle = marker("Obstacle", {5.0f + 1.54f, 7.0f, 60.0f});
+        obstacle.size = {2.0f, 0.1f, 0.5f};
+        run.gm->game_Started = true;
+        int f = 0;
+        while (stack->stack_list.size() == 5 && f++ < 200) frames(1);
+        EXPECT_EQ(entries(), std::vector<SceneObject*>({bottles[0], bottles[1]}));
+        EXPECT_FALSE(script(*bottles[3]).is_picked);
+        EXPECT_FALSE(script(*bottles[4]).is_picked);
+        frames(60);
+        auto objects = app::dumpState(engine())["objects"];
+        return objects.dump();
+    };
+    const std::string first = play();
+    const std::string second = play();
+    EXPECT_EQ(first, second);
 }
 
 } // namespace

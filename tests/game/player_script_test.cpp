@@ -257,8 +257,8 @@ TEST_P(LossTest, AnObstacleScattersTheBottlesAheadAndKnocksBackTheRest) {
     frames(3); // 0.05 s: the lost bottle is shrinking
     EXPECT_LT(lost->transform().localScale().x, 4.0f);
     frames(12); // 0.25 s: the scattered bottles have gone 0.875 of the way (ease-out cubic)
-    std::vector<glm::vec3> midway;
-    for (auto* b : bottles) midway.push_back(pos(*b));
+    std::vector<glm::vec3> midway(4);
+    for (int i = c.lost + 1; i < 4; ++i) midway[i] = pos(*bottles[i]);
     frames(27); // 0.7 s
     EXPECT_FALSE(lost) << "the lost bottle is destroyed once it has shrunk";
     EXPECT_NEAR(pos(*run.player).z, playerZ - 25.0f, 1e-3f);
