@@ -9,7 +9,6 @@
 #include "kit/configs/string_list.h"
 #include "kit/singleton/non_persistent_singleton.h"
 #include "platform/core/asset_ref.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Managers {
 
@@ -35,13 +34,7 @@ public:
     // give a scene of the project's scene list, it warns and loads nothing.
     void LoadSaveFile();
 
-    static void describe(platform::core::TypeBuilder<LevelLoader>& t) {
-        t.field("preventLoadOnCreate", &LevelLoader::preventLoadOnCreate)
-            .field("sceneNames", &LevelLoader::sceneNames)
-            .field("sceneActiveStatus", &LevelLoader::sceneActiveStatus)
-            .field("printSceneStatus", &LevelLoader::printSceneStatus)
-            .op("LoadSaveFile", &LevelLoader::LoadSaveFile);
-    }
+    static void describe(platform::core::TypeBuilder<LevelLoader>& t);
 
 private:
     // True flags among the entries that both lists hold.

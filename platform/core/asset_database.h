@@ -10,6 +10,7 @@
 
 #include "platform/core/assets_types.h"
 #include "platform/core/object_desc.h"
+#include "platform/core/object_template.h"
 
 namespace platform::core {
 
