@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kit/actions/action_list_codec.h"
 #include "kit/managers/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/type_builder.h"

@@ -6,6 +6,7 @@
 #include "platform/assets/json_cursor.h"
 #include "platform/assets/object_reader.h"
 #include "platform/core/field_codec.h"
+#include "platform/core/object_template.h"
 
 namespace platform::assets {
 

@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "platform/core/assets_types.h"
-#include "platform/core/object_desc.h"
-#include "platform/core/object_template.h"
 
 namespace platform::core {
+
+// In object_desc.h and object_template.h, which bring the JSON library; only the sources that
+// read data files need them.
+struct ObjectTemplate;
+struct SceneDesc;
+struct SettingsDesc;
 
 struct ProjectSettings {
     // Type names whose components are created first, in this order; "*" stands for every type
