@@ -5,5 +5,6 @@
 SCENTSTACK_REGISTER(Reusable::Configs::GameConfig, platform::core::SettingsAsset, "GameConfig")
 
 void Reusable::Configs::GameConfig::describe(platform::core::TypeBuilder<GameConfig>& t) {
-    SCENTSTACK_FIELDS(t, playerMovementSpeed, indicatorMoveLeftSpeed, indicatorPushPerTap, indicatorPushMoveDuration, redOnStayFailTime);
+    SCENTSTACK_FIELDS(t, playerMovementSpeed, indicatorMoveLeftSpeed, indicatorPushPerTap, indicatorPushMoveDuration,
+                      redOnStayFailTime);
 }

@@ -30,6 +30,7 @@ void Level2Manager::SetupLevelIndex() {
 SCENTSTACK_REGISTER(Reusable::Managers::Level2Manager, platform::core::Behaviour, "Level2Manager")
 
 void Reusable::Managers::Level2Manager::describe(platform::core::TypeBuilder<Level2Manager>& t) {
-    SCENTSTACK_FIELDS(t, testMode, levelType1ToTest, levelCreator, levelType, allLevels, repeatLevels, currentLevelType1Content);
+    SCENTSTACK_FIELDS(t, testMode, levelType1ToTest, levelCreator, levelType, allLevels, repeatLevels,
+                      currentLevelType1Content);
     t.op("SetupLevelIndex", &Level2Manager::SetupLevelIndex);
 }

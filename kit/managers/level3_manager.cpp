@@ -30,6 +30,7 @@ void Level3Manager::SetupLevelIndex() {
 SCENTSTACK_REGISTER(Reusable::Managers::Level3Manager, platform::core::Behaviour, "Level3Manager")
 
 void Reusable::Managers::Level3Manager::describe(platform::core::TypeBuilder<Level3Manager>& t) {
-    SCENTSTACK_FIELDS(t, testMode, levelType1ToTest, levelCreator, levelType, allLevels, repeatLevels, currentLevelType1Content);
+    SCENTSTACK_FIELDS(t, testMode, levelType1ToTest, levelCreator, levelType, allLevels, repeatLevels,
+                      currentLevelType1Content);
     t.op("SetupLevelIndex", &Level3Manager::SetupLevelIndex);
 }

@@ -35,6 +35,7 @@ void LevelManager::LevelStarted() { levelStarted = true; }
 SCENTSTACK_REGISTER(Reusable::Managers::LevelManager, platform::core::Behaviour, "LevelManager")
 
 void Reusable::Managers::LevelManager::describe(platform::core::TypeBuilder<LevelManager>& t) {
-    SCENTSTACK_FIELDS(t, testMode, levelType1ToTest, levelCreator, levelType, allLevels, repeatLevels, currentLevelType1Content, levelCompleted, gameOver, levelStarted);
+    SCENTSTACK_FIELDS(t, testMode, levelType1ToTest, levelCreator, levelType, allLevels, repeatLevels,
+                      currentLevelType1Content, levelCompleted, gameOver, levelStarted);
     t.op("SetupLevelIndex", &LevelManager::SetupLevelIndex);
 }
