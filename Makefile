@@ -15,7 +15,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-play: build
+# Only the game and what it links: the tests and benchmarks are built by `make test` and `make bench`.
+play: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target scentstack
 	@$(BUILD_DIR)/app/scentstack $(ARGS)
 
 test: build

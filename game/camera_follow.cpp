@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "platform/core/time.h"
+#include "platform/core/type_builder.h"
 
 SCENTSTACK_REGISTER(CameraFollow, platform::core::Behaviour, "CameraFollow")
+
+void CameraFollow::describe(platform::core::TypeBuilder<CameraFollow>& t) {
+    SCENTSTACK_FIELDS(t, isFollowing, FollowObject, dist);
+}
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
-#include "platform/core/type_builder.h"
 
 class CameraFollow : public platform::core::Behaviour {
     SCENTSTACK_TYPE(CameraFollow)
@@ -25,11 +24,7 @@ public:
     void onStart() override;
     void onUpdate() override;
 
-    static void describe(platform::core::TypeBuilder<CameraFollow>& t) {
-        t.field("isFollowing", &CameraFollow::isFollowing)
-            .field("FollowObject", &CameraFollow::FollowObject)
-            .field("dist", &CameraFollow::dist);
-    }
+    static void describe(platform::core::TypeBuilder<CameraFollow>& t);
 
 private:
     // Camera minus FollowObject world position on the first frame; x and z are used.

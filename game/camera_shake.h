@@ -3,7 +3,6 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
-#include "platform/core/type_builder.h"
 #include "platform/scene/camera_noise.h"
 #include "platform/scene/virtual_camera.h"
 
@@ -19,7 +18,5 @@ public:
     void Shake(float amplitudeGain, float frequencyGain, float stopTime);
     void StopNoise();
 
-    static void describe(platform::core::TypeBuilder<CameraShake>& t) {
-        t.field("vcam", &CameraShake::vcam).field("noise", &CameraShake::noise).op("StopNoise", &CameraShake::StopNoise);
-    }
+    static void describe(platform::core::TypeBuilder<CameraShake>& t);
 };

@@ -6,17 +6,14 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/type_builder.h"
 #include "platform/scene/animator.h"
 #include "platform/tween/tween_system.h"
 
 SCENTSTACK_REGISTER(ObstacleHandScript, platform::core::Behaviour, "ObstacleHandScript")
 
 void ObstacleHandScript::describe(platform::core::TypeBuilder<ObstacleHandScript>& t) {
-    t.field("Timer", &ObstacleHandScript::Timer)
-        .field("onPlatform", &ObstacleHandScript::onPlatform)
-        .field("i_stole_it", &ObstacleHandScript::i_stole_it)
-        .field("gameMng", &ObstacleHandScript::gameMng)
-        .field("onRight", &ObstacleHandScript::onRight);
+    SCENTSTACK_FIELDS(t, Timer, onPlatform, i_stole_it, gameMng, onRight);
 }
 
 void ObstacleHandScript::onStart() {

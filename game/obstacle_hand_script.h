@@ -5,7 +5,6 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
-#include "platform/core/type_builder.h"
 
 class GameManager;
 

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "kit/actions/action_list_codec.h"
 #include "kit/managers/level_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 
 namespace Reusable::Actions {
 
@@ -34,3 +36,11 @@ void GameFlowActions::LevelCompletedByNumber(int levelType) {
 } // namespace Reusable::Actions
 
 SCENTSTACK_REGISTER(Reusable::Actions::GameFlowActions, platform::core::Behaviour, "GameFlowActions")
+
+void Reusable::Actions::GameFlowActions::describe(platform::core::TypeBuilder<GameFlowActions>& t) {
+    SCENTSTACK_FIELDS(t, onLevelStarted, onLevelCreated, onLevelCompleted, onLevelFailed);
+    t.op("LevelStarted", &GameFlowActions::LevelStarted)
+        .op("LevelCreated", &GameFlowActions::LevelCreated)
+        .op("LevelCompleted", &GameFlowActions::LevelCompletedByNumber)
+        .op("LevelFailed", &GameFlowActions::LevelFailed);
+}

@@ -5,7 +5,6 @@
 #include "kit/actions/action_list.h"
 #include "kit/enumeration/level_type.h"
 #include "kit/singleton/non_persistent_singleton.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Actions {
 
@@ -28,16 +27,7 @@ public:
     // Sets gameOver of LevelManager.Instance, then raises onLevelFailed; throws as above.
     void LevelFailed();
 
-    static void describe(platform::core::TypeBuilder<GameFlowActions>& t) {
-        t.field("onLevelStarted", &GameFlowActions::onLevelStarted)
-            .field("onLevelCreated", &GameFlowActions::onLevelCreated)
-            .field("onLevelCompleted", &GameFlowActions::onLevelCompleted)
-            .field("onLevelFailed", &GameFlowActions::onLevelFailed)
-            .op("LevelStarted", &GameFlowActions::LevelStarted)
-            .op("LevelCreated", &GameFlowActions::LevelCreated)
-            .op("LevelCompleted", &GameFlowActions::LevelCompletedByNumber)
-            .op("LevelFailed", &GameFlowActions::LevelFailed);
-    }
+    static void describe(platform::core::TypeBuilder<GameFlowActions>& t);
 
 private:
     // A binding passes the game type as its number (none: LevelType_1).

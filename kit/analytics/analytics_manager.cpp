@@ -3,6 +3,7 @@
 #include "kit/actions/game_flow_actions.h"
 #include "kit/save/save_system.h"
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 #include "platform/services/analytics_service.h"
 
 namespace Reusable::Analytics {
@@ -46,3 +47,8 @@ void AnalyticsManager::ProgressionEventsByNumber(int progressType) {
 } // namespace Reusable::Analytics
 
 SCENTSTACK_REGISTER(Reusable::Analytics::AnalyticsManager, platform::core::Behaviour, "AnalyticsManager")
+
+void Reusable::Analytics::AnalyticsManager::describe(platform::core::TypeBuilder<AnalyticsManager>& t) {
+    SCENTSTACK_FIELDS(t, progressTypeStrings);
+    t.op("ProgressionEvents", &AnalyticsManager::ProgressionEventsByNumber);
+}

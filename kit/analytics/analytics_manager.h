@@ -7,7 +7,6 @@
 
 #include "kit/enumeration/level_type.h"
 #include "kit/singleton/non_persistent_singleton.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Analytics {
 
@@ -26,10 +25,7 @@ public:
     // Does nothing; kept for editor bindings.
     void ProgressionEvents(ProgressType progressType);
 
-    static void describe(platform::core::TypeBuilder<AnalyticsManager>& t) {
-        t.field("progressTypeStrings", &AnalyticsManager::progressTypeStrings)
-            .op("ProgressionEvents", &AnalyticsManager::ProgressionEventsByNumber);
-    }
+    static void describe(platform::core::TypeBuilder<AnalyticsManager>& t);
 
 private:
     // The names of ProgressType in value order; nothing reads them.

@@ -1,5 +1,7 @@
 #include "kit/camera_sc/target_follow.h"
 
+#include "platform/core/type_builder.h"
+
 namespace Reusable::CameraSc {
 
 void TargetFollow::onStart() { startingYPosition = transform().position().y; }
@@ -19,3 +21,7 @@ void TargetFollow::onEdited() {
 } // namespace Reusable::CameraSc
 
 SCENTSTACK_REGISTER(Reusable::CameraSc::TargetFollow, platform::core::Behaviour, "TargetFollow")
+
+void Reusable::CameraSc::TargetFollow::describe(platform::core::TypeBuilder<TargetFollow>& t) {
+    SCENTSTACK_FIELDS(t, keepStartingYPosition, followOffset, followTarget, startingYPosition);
+}

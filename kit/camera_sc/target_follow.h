@@ -7,7 +7,6 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::CameraSc {
 
@@ -27,12 +26,7 @@ public:
     // With a target: world position = target + followOffset on all three axes.
     void onEdited() override;
 
-    static void describe(platform::core::TypeBuilder<TargetFollow>& t) {
-        t.field("keepStartingYPosition", &TargetFollow::keepStartingYPosition)
-            .field("followOffset", &TargetFollow::followOffset)
-            .field("followTarget", &TargetFollow::followTarget)
-            .field("startingYPosition", &TargetFollow::startingYPosition);
-    }
+    static void describe(platform::core::TypeBuilder<TargetFollow>& t);
 
 private:
     float startingYPosition = 0.0f;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/core/assets_types.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Configs {
 
@@ -14,7 +13,7 @@ class BooleanList : public platform::core::SettingsAsset {
 public:
     std::vector<bool> items;
 
-    static void describe(platform::core::TypeBuilder<BooleanList>& t) { t.field("items", &BooleanList::items); }
+    static void describe(platform::core::TypeBuilder<BooleanList>& t);
 };
 
 } // namespace Reusable::Configs

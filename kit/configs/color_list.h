@@ -5,7 +5,6 @@
 
 #include "platform/core/assets_types.h"
 #include "platform/core/color.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Configs {
 
@@ -15,7 +14,7 @@ class ColorList : public platform::core::SettingsAsset {
 public:
     std::vector<platform::core::Color> items;
 
-    static void describe(platform::core::TypeBuilder<ColorList>& t) { t.field("items", &ColorList::items); }
+    static void describe(platform::core::TypeBuilder<ColorList>& t);
 };
 
 } // namespace Reusable::Configs

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/core/assets_types.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Configs {
 
@@ -17,13 +16,7 @@ public:
     float indicatorPushMoveDuration = 0.0f;
     float redOnStayFailTime = 0.0f;
 
-    static void describe(platform::core::TypeBuilder<GameConfig>& t) {
-        t.field("playerMovementSpeed", &GameConfig::playerMovementSpeed)
-            .field("indicatorMoveLeftSpeed", &GameConfig::indicatorMoveLeftSpeed)
-            .field("indicatorPushPerTap", &GameConfig::indicatorPushPerTap)
-            .field("indicatorPushMoveDuration", &GameConfig::indicatorPushMoveDuration)
-            .field("redOnStayFailTime", &GameConfig::redOnStayFailTime);
-    }
+    static void describe(platform::core::TypeBuilder<GameConfig>& t);
 };
 
 } // namespace Reusable::Configs

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/core/assets_types.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Configs {
 
@@ -13,7 +12,7 @@ public:
     // Position of the level object in the run controller's levelList.
     int levelIndex = 0;
 
-    static void describe(platform::core::TypeBuilder<LevelType1>& t) { t.field("levelIndex", &LevelType1::levelIndex); }
+    static void describe(platform::core::TypeBuilder<LevelType1>& t);
 };
 
 } // namespace Reusable::Configs

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/core/assets_types.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Configs {
 
@@ -15,10 +14,7 @@ public:
     // The product is limited to [-horizontalClampValue, +horizontalClampValue].
     float horizontalClampValue = 0.0f;
 
-    static void describe(platform::core::TypeBuilder<RunnerTouchConfig>& t) {
-        t.field("sensitivity", &RunnerTouchConfig::sensitivity)
-            .field("horizontalClampValue", &RunnerTouchConfig::horizontalClampValue);
-    }
+    static void describe(platform::core::TypeBuilder<RunnerTouchConfig>& t);
 };
 
 } // namespace Reusable::Configs

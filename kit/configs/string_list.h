@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/core/assets_types.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Configs {
 
@@ -15,7 +14,7 @@ class StringList : public platform::core::SettingsAsset {
 public:
     std::vector<std::string> items;
 
-    static void describe(platform::core::TypeBuilder<StringList>& t) { t.field("items", &StringList::items); }
+    static void describe(platform::core::TypeBuilder<StringList>& t);
 };
 
 } // namespace Reusable::Configs

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/core/assets_types.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Configs {
 
@@ -12,9 +11,7 @@ class SwipeConfig : public platform::core::SettingsAsset {
 public:
     float dragDistanceThreshold = 0.0f;
 
-    static void describe(platform::core::TypeBuilder<SwipeConfig>& t) {
-        t.field("dragDistanceThreshold", &SwipeConfig::dragDistanceThreshold);
-    }
+    static void describe(platform::core::TypeBuilder<SwipeConfig>& t);
 };
 
 } // namespace Reusable::Configs

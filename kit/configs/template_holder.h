@@ -4,7 +4,6 @@
 
 #include "platform/core/asset_ref.h"
 #include "platform/core/assets_types.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Configs {
 
@@ -14,9 +13,7 @@ class TemplateHolder : public platform::core::SettingsAsset {
 public:
     platform::core::AssetRef<platform::core::ObjectTemplate> winParticle;
 
-    static void describe(platform::core::TypeBuilder<TemplateHolder>& t) {
-        t.field("winParticle", &TemplateHolder::winParticle);
-    }
+    static void describe(platform::core::TypeBuilder<TemplateHolder>& t);
 };
 
 } // namespace Reusable::Configs

@@ -5,7 +5,6 @@
 
 #include "platform/core/asset_ref.h"
 #include "platform/core/assets_types.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Configs {
 
@@ -15,9 +14,7 @@ class TemplateObjectList : public platform::core::SettingsAsset {
 public:
     std::vector<platform::core::AssetRef<platform::core::ObjectTemplate>> items;
 
-    static void describe(platform::core::TypeBuilder<TemplateObjectList>& t) {
-        t.field("items", &TemplateObjectList::items);
-    }
+    static void describe(platform::core::TypeBuilder<TemplateObjectList>& t);
 };
 
 } // namespace Reusable::Configs

@@ -1,6 +1,7 @@
 #include "kit/managers/level2_creator.h"
 
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 
 namespace Reusable::Managers {
 
@@ -11,3 +12,7 @@ void Level2Creator::CreateLevel() {
 } // namespace Reusable::Managers
 
 SCENTSTACK_REGISTER(Reusable::Managers::Level2Creator, platform::core::Behaviour, "Level2Creator")
+
+void Reusable::Managers::Level2Creator::describe(platform::core::TypeBuilder<Level2Creator>& t) {
+    t.op("CreateLevel", &Level2Creator::CreateLevel);
+}

@@ -4,7 +4,6 @@
 
 #include "kit/interfaces/i_level_creator.h"
 #include "platform/core/behaviour.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Managers {
 
@@ -15,7 +14,7 @@ public:
     // Writes a warning that the level-creation logic belongs here; does nothing else.
     void CreateLevel() override;
 
-    static void describe(platform::core::TypeBuilder<Level2Creator>& t) { t.op("CreateLevel", &Level2Creator::CreateLevel); }
+    static void describe(platform::core::TypeBuilder<Level2Creator>& t);
 };
 
 } // namespace Reusable::Managers

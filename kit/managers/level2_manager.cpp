@@ -3,6 +3,7 @@
 #include "kit/actions/game_flow_actions.h"
 #include "kit/managers/level_content_choice.h"
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 
 namespace Reusable::Managers {
 
@@ -27,3 +28,9 @@ void Level2Manager::SetupLevelIndex() {
 } // namespace Reusable::Managers
 
 SCENTSTACK_REGISTER(Reusable::Managers::Level2Manager, platform::core::Behaviour, "Level2Manager")
+
+void Reusable::Managers::Level2Manager::describe(platform::core::TypeBuilder<Level2Manager>& t) {
+    SCENTSTACK_FIELDS(t, testMode, levelType1ToTest, levelCreator, levelType, allLevels, repeatLevels,
+                      currentLevelType1Content);
+    t.op("SetupLevelIndex", &Level2Manager::SetupLevelIndex);
+}

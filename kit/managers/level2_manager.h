@@ -12,7 +12,6 @@
 #include "kit/singleton/non_persistent_singleton.h"
 #include "platform/core/asset_ref.h"
 #include "platform/core/ref.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Managers {
 
@@ -34,16 +33,7 @@ public:
     // starts at allLevels[1]).
     void SetupLevelIndex() override;
 
-    static void describe(platform::core::TypeBuilder<Level2Manager>& t) {
-        t.field("testMode", &Level2Manager::testMode)
-            .field("levelType1ToTest", &Level2Manager::levelType1ToTest)
-            .field("levelCreator", &Level2Manager::levelCreator)
-            .field("levelType", &Level2Manager::levelType)
-            .field("allLevels", &Level2Manager::allLevels)
-            .field("repeatLevels", &Level2Manager::repeatLevels)
-            .field("currentLevelType1Content", &Level2Manager::currentLevelType1Content)
-            .op("SetupLevelIndex", &Level2Manager::SetupLevelIndex);
-    }
+    static void describe(platform::core::TypeBuilder<Level2Manager>& t);
 
 private:
     void Initialize();

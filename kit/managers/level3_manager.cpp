@@ -3,6 +3,7 @@
 #include "kit/actions/game_flow_actions.h"
 #include "kit/managers/level_content_choice.h"
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 
 namespace Reusable::Managers {
 
@@ -27,3 +28,9 @@ void Level3Manager::SetupLevelIndex() {
 } // namespace Reusable::Managers
 
 SCENTSTACK_REGISTER(Reusable::Managers::Level3Manager, platform::core::Behaviour, "Level3Manager")
+
+void Reusable::Managers::Level3Manager::describe(platform::core::TypeBuilder<Level3Manager>& t) {
+    SCENTSTACK_FIELDS(t, testMode, levelType1ToTest, levelCreator, levelType, allLevels, repeatLevels,
+                      currentLevelType1Content);
+    t.op("SetupLevelIndex", &Level3Manager::SetupLevelIndex);
+}

@@ -12,7 +12,6 @@
 #include "kit/singleton/non_persistent_singleton.h"
 #include "platform/core/asset_ref.h"
 #include "platform/core/ref.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Managers {
 
@@ -34,16 +33,7 @@ public:
     // starts at allLevels[1]).
     void SetupLevelIndex() override;
 
-    static void describe(platform::core::TypeBuilder<Level3Manager>& t) {
-        t.field("testMode", &Level3Manager::testMode)
-            .field("levelType1ToTest", &Level3Manager::levelType1ToTest)
-            .field("levelCreator", &Level3Manager::levelCreator)
-            .field("levelType", &Level3Manager::levelType)
-            .field("allLevels", &Level3Manager::allLevels)
-            .field("repeatLevels", &Level3Manager::repeatLevels)
-            .field("currentLevelType1Content", &Level3Manager::currentLevelType1Content)
-            .op("SetupLevelIndex", &Level3Manager::SetupLevelIndex);
-    }
+    static void describe(platform::core::TypeBuilder<Level3Manager>& t);
 
 private:
     void Initialize();

@@ -1,6 +1,7 @@
 #include "kit/managers/level_creator.h"
 
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 
 namespace Reusable::Managers {
 
@@ -11,3 +12,7 @@ void LevelCreator::CreateLevel() {
 } // namespace Reusable::Managers
 
 SCENTSTACK_REGISTER(Reusable::Managers::LevelCreator, platform::core::Behaviour, "LevelCreator")
+
+void Reusable::Managers::LevelCreator::describe(platform::core::TypeBuilder<LevelCreator>& t) {
+    t.op("CreateLevel", &LevelCreator::CreateLevel);
+}

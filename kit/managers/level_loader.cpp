@@ -6,6 +6,7 @@
 #include "kit/save/save_system.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/type_builder.h"
 
 namespace Reusable::Managers {
 
@@ -90,3 +91,8 @@ void LevelLoader::onEdited() {
 } // namespace Reusable::Managers
 
 SCENTSTACK_REGISTER(Reusable::Managers::LevelLoader, platform::core::Behaviour, "LevelLoader")
+
+void Reusable::Managers::LevelLoader::describe(platform::core::TypeBuilder<LevelLoader>& t) {
+    SCENTSTACK_FIELDS(t, preventLoadOnCreate, sceneNames, sceneActiveStatus, printSceneStatus);
+    t.op("LoadSaveFile", &LevelLoader::LoadSaveFile);
+}

@@ -9,7 +9,6 @@
 #include "kit/configs/string_list.h"
 #include "kit/singleton/non_persistent_singleton.h"
 #include "platform/core/asset_ref.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Managers {
 
@@ -36,13 +35,7 @@ public:
     // name the list does not hold), it warns and loads nothing.
     void LoadSaveFile();
 
-    static void describe(platform::core::TypeBuilder<LevelLoader>& t) {
-        t.field("preventLoadOnCreate", &LevelLoader::preventLoadOnCreate)
-            .field("sceneNames", &LevelLoader::sceneNames)
-            .field("sceneActiveStatus", &LevelLoader::sceneActiveStatus)
-            .field("printSceneStatus", &LevelLoader::printSceneStatus)
-            .op("LoadSaveFile", &LevelLoader::LoadSaveFile);
-    }
+    static void describe(platform::core::TypeBuilder<LevelLoader>& t);
 
 private:
     // True flags of sceneActiveStatus, including any past the last name.

@@ -3,6 +3,7 @@
 #include "kit/actions/game_flow_actions.h"
 #include "kit/managers/level_content_choice.h"
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 
 namespace Reusable::Managers {
 
@@ -32,3 +33,9 @@ void LevelManager::LevelStarted() { levelStarted = true; }
 } // namespace Reusable::Managers
 
 SCENTSTACK_REGISTER(Reusable::Managers::LevelManager, platform::core::Behaviour, "LevelManager")
+
+void Reusable::Managers::LevelManager::describe(platform::core::TypeBuilder<LevelManager>& t) {
+    SCENTSTACK_FIELDS(t, testMode, levelType1ToTest, levelCreator, levelType, allLevels, repeatLevels,
+                      currentLevelType1Content, levelCompleted, gameOver, levelStarted);
+    t.op("SetupLevelIndex", &LevelManager::SetupLevelIndex);
+}

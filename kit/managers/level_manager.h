@@ -11,7 +11,6 @@
 #include "kit/singleton/non_persistent_singleton.h"
 #include "platform/core/asset_ref.h"
 #include "platform/core/ref.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Managers {
 
@@ -38,19 +37,7 @@ public:
     // Chooses currentLevelType1Content from SaveSystem.Instance's counter of levelType.
     void SetupLevelIndex() override;
 
-    static void describe(platform::core::TypeBuilder<LevelManager>& t) {
-        t.field("testMode", &LevelManager::testMode)
-            .field("levelType1ToTest", &LevelManager::levelType1ToTest)
-            .field("levelCreator", &LevelManager::levelCreator)
-            .field("levelType", &LevelManager::levelType)
-            .field("allLevels", &LevelManager::allLevels)
-            .field("repeatLevels", &LevelManager::repeatLevels)
-            .field("currentLevelType1Content", &LevelManager::currentLevelType1Content)
-            .field("levelCompleted", &LevelManager::levelCompleted)
-            .field("gameOver", &LevelManager::gameOver)
-            .field("levelStarted", &LevelManager::levelStarted)
-            .op("SetupLevelIndex", &LevelManager::SetupLevelIndex);
-    }
+    static void describe(platform::core::TypeBuilder<LevelManager>& t);
 
 protected:
     // The creation work: choose the content, run the creation hook, raise the level-created

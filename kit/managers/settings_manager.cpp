@@ -1,5 +1,7 @@
 #include "kit/managers/settings_manager.h"
 
+#include "platform/core/type_builder.h"
+
 namespace Reusable::Managers {
 
 void SettingsManager::onCreate() {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "kit/singleton/non_persistent_singleton.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Managers {
 

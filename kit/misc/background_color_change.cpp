@@ -5,6 +5,7 @@
 #include "kit/save/save_system.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/type_builder.h"
 
 namespace Reusable::Misc {
 
@@ -35,3 +36,7 @@ void BackgroundColorChange::onStart() {
 } // namespace Reusable::Misc
 
 SCENTSTACK_REGISTER(Reusable::Misc::BackgroundColorChange, platform::core::Behaviour, "BackgroundColorChange")
+
+void Reusable::Misc::BackgroundColorChange::describe(platform::core::TypeBuilder<BackgroundColorChange>& t) {
+    SCENTSTACK_FIELDS(t, levelCountToChangeColor, mr, bgMaterials);
+}

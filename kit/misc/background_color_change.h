@@ -8,7 +8,6 @@
 #include "platform/core/assets_types.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
-#include "platform/core/type_builder.h"
 #include "platform/scene/mesh_renderer.h"
 
 namespace Reusable::Misc {
@@ -27,11 +26,7 @@ public:
     // an empty list changes nothing.
     void onStart() override;
 
-    static void describe(platform::core::TypeBuilder<BackgroundColorChange>& t) {
-        t.field("levelCountToChangeColor", &BackgroundColorChange::levelCountToChangeColor)
-            .field("mr", &BackgroundColorChange::mr)
-            .field("bgMaterials", &BackgroundColorChange::bgMaterials);
-    }
+    static void describe(platform::core::TypeBuilder<BackgroundColorChange>& t);
 };
 
 } // namespace Reusable::Misc

@@ -5,6 +5,7 @@
 #include "kit/actions/game_flow_actions.h"
 #include "kit/constants/player_pref_constants.h"
 #include "platform/core/log.h"
+#include "platform/core/type_builder.h"
 #include "platform/storage/settings_service.h"
 
 namespace Reusable::Save {
@@ -60,3 +61,7 @@ void SaveSystem::onQuit() {
 } // namespace Reusable::Save
 
 SCENTSTACK_REGISTER(Reusable::Save::SaveSystem, platform::core::Behaviour, "SaveSystem")
+
+void Reusable::Save::SaveSystem::describe(platform::core::TypeBuilder<SaveSystem>& t) {
+    SCENTSTACK_FIELDS(t, resetSaveFile, currentLevelsForEachGameType, currentLevel, levelCountIncreased);
+}

@@ -6,7 +6,6 @@
 
 #include "kit/enumeration/level_type.h"
 #include "kit/singleton/non_persistent_singleton.h"
-#include "platform/core/type_builder.h"
 
 namespace platform::storage {
 class StoredSettings;
@@ -37,12 +36,7 @@ public:
     // saves at once. Every call advances again; there is no guard against repeats.
     void LevelCompleted(Enumeration::LevelType levelType);
 
-    static void describe(platform::core::TypeBuilder<SaveSystem>& t) {
-        t.field("resetSaveFile", &SaveSystem::resetSaveFile)
-            .field("currentLevelsForEachGameType", &SaveSystem::currentLevelsForEachGameType)
-            .field("currentLevel", &SaveSystem::currentLevel)
-            .field("levelCountIncreased", &SaveSystem::levelCountIncreased);
-    }
+    static void describe(platform::core::TypeBuilder<SaveSystem>& t);
 
 private:
     platform::storage::StoredSettings& stored() const;

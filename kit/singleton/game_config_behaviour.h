@@ -8,7 +8,6 @@
 #include "kit/configs/template_holder.h"
 #include "kit/singleton/non_persistent_singleton.h"
 #include "platform/core/asset_ref.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Singleton {
 
@@ -21,12 +20,7 @@ public:
     platform::core::AssetRef<Configs::SwipeConfig> swipeConfig;
     platform::core::AssetRef<Configs::TemplateHolder> templates;
 
-    static void describe(platform::core::TypeBuilder<GameConfigBehaviour>& t) {
-        t.field("cfg", &GameConfigBehaviour::cfg)
-            .field("runnerTouchCfg", &GameConfigBehaviour::runnerTouchCfg)
-            .field("swipeConfig", &GameConfigBehaviour::swipeConfig)
-            .field("templates", &GameConfigBehaviour::templates);
-    }
+    static void describe(platform::core::TypeBuilder<GameConfigBehaviour>& t);
 };
 
 } // namespace Reusable::Singleton

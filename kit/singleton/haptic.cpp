@@ -1,5 +1,6 @@
 #include "kit/singleton/haptic.h"
 
+#include "platform/core/type_builder.h"
 #include "platform/services/haptics_service.h"
 
 namespace Reusable::Singleton {
@@ -22,3 +23,12 @@ void Haptic::Heavy() { trigger(*this, HapticKind::HeavyImpact); }
 } // namespace Reusable::Singleton
 
 SCENTSTACK_REGISTER(Reusable::Singleton::Haptic, platform::core::Behaviour, "Haptic")
+
+void Reusable::Singleton::Haptic::describe(platform::core::TypeBuilder<Haptic>& t) {
+    t.op("Warning", &Haptic::Warning)
+        .op("Failure", &Haptic::Failure)
+        .op("Success", &Haptic::Success)
+        .op("Light", &Haptic::Light)
+        .op("Medium", &Haptic::Medium)
+        .op("Heavy", &Haptic::Heavy);
+}

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "kit/singleton/non_persistent_singleton.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Singleton {
 
@@ -19,14 +18,7 @@ public:
     void Medium();
     void Heavy();
 
-    static void describe(platform::core::TypeBuilder<Haptic>& t) {
-        t.op("Warning", &Haptic::Warning)
-            .op("Failure", &Haptic::Failure)
-            .op("Success", &Haptic::Success)
-            .op("Light", &Haptic::Light)
-            .op("Medium", &Haptic::Medium)
-            .op("Heavy", &Haptic::Heavy);
-    }
+    static void describe(platform::core::TypeBuilder<Haptic>& t);
 };
 
 } // namespace Reusable::Singleton

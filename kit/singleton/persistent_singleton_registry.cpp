@@ -1,5 +1,7 @@
 #include "kit/singleton/persistent_singleton_registry.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/scene_object.h"
 
 namespace Reusable::Singleton {

@@ -5,7 +5,6 @@
 #include "kit/actions/action_list.h"
 #include "kit/enumeration/level_type.h"
 #include "kit/singleton/non_persistent_singleton.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::UI {
 
@@ -16,9 +15,7 @@ public:
     Actions::ActionList<Enumeration::LevelType> onLevelCompleted;
     Actions::ActionList<> onLevelFailed;
 
-    static void describe(platform::core::TypeBuilder<TestActions>& t) {
-        t.field("onLevelCompleted", &TestActions::onLevelCompleted).field("onLevelFailed", &TestActions::onLevelFailed);
-    }
+    static void describe(platform::core::TypeBuilder<TestActions>& t);
 };
 
 } // namespace Reusable::UI

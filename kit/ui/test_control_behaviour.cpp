@@ -5,6 +5,7 @@
 #include "kit/managers/level3_manager.h"
 #include "kit/managers/level_manager.h"
 #include "kit/ui/test_actions.h"
+#include "platform/core/type_builder.h"
 #include "platform/input/input_service.h"
 
 namespace Reusable::UI {
@@ -41,3 +42,7 @@ void TestControlBehaviour::onEdited() {
 } // namespace Reusable::UI
 
 SCENTSTACK_REGISTER(Reusable::UI::TestControlBehaviour, platform::core::Behaviour, "TestControlBehaviour")
+
+void Reusable::UI::TestControlBehaviour::describe(platform::core::TypeBuilder<TestControlBehaviour>& t) {
+    SCENTSTACK_FIELDS(t, simulateWin, simulateFail);
+}

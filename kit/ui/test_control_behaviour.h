@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/core/behaviour.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::UI {
 
@@ -21,10 +20,7 @@ public:
     // With a TestActions instance: fires and resets simulateWin, then simulateFail.
     void onEdited() override;
 
-    static void describe(platform::core::TypeBuilder<TestControlBehaviour>& t) {
-        t.field("simulateWin", &TestControlBehaviour::simulateWin)
-            .field("simulateFail", &TestControlBehaviour::simulateFail);
-    }
+    static void describe(platform::core::TypeBuilder<TestControlBehaviour>& t);
 };
 
 } // namespace Reusable::UI

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/core/behaviour.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Utils {
 

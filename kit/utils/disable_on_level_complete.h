@@ -4,7 +4,6 @@
 
 #include "kit/enumeration/level_type.h"
 #include "platform/core/behaviour.h"
-#include "platform/core/type_builder.h"
 
 namespace Reusable::Utils {
 

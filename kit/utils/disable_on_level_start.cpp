@@ -2,6 +2,7 @@
 
 #include "kit/actions/game_flow_actions.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/type_builder.h"
 
 namespace Reusable::Utils {
 

@@ -3,6 +3,7 @@
 #include "kit/save/save_system.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/type_builder.h"
 
 namespace Reusable::Zoning {
 
@@ -54,3 +55,7 @@ void SharedMaterialColorChanger::applyColor() {
 } // namespace Reusable::Zoning
 
 SCENTSTACK_REGISTER(Reusable::Zoning::SharedMaterialColorChanger, platform::core::Behaviour, "SharedMaterialColorChanger")
+
+void Reusable::Zoning::SharedMaterialColorChanger::describe(platform::core::TypeBuilder<SharedMaterialColorChanger>& t) {
+    SCENTSTACK_FIELDS(t, updateColor, sharedMaterialHolder, colors, colorCounter);
+}

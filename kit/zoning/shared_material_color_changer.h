@@ -9,7 +9,6 @@
 #include "platform/core/asset_ref.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
-#include "platform/core/type_builder.h"
 #include "platform/scene/mesh_renderer.h"
 
 namespace Reusable::Zoning {
@@ -32,12 +31,7 @@ public:
     // The editor preview (see updateColor).
     void onEdited() override;
 
-    static void describe(platform::core::TypeBuilder<SharedMaterialColorChanger>& t) {
-        t.field("updateColor", &SharedMaterialColorChanger::updateColor)
-            .field("sharedMaterialHolder", &SharedMaterialColorChanger::sharedMaterialHolder)
-            .field("colors", &SharedMaterialColorChanger::colors)
-            .field("colorCounter", &SharedMaterialColorChanger::colorCounter);
-    }
+    static void describe(platform::core::TypeBuilder<SharedMaterialColorChanger>& t);
 
 private:
     void applyColor();

@@ -10,6 +10,7 @@
 #include "platform/core/field_codec.h"
 #include "platform/core/json_kind.h"
 #include "platform/core/type_info.h"
+#include "platform/core/object_template.h"
 
 namespace platform::assets {
 

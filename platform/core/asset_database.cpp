@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/build_context.h"
+#include "platform/core/object_template.h"
 
 namespace platform::core {
 

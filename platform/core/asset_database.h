@@ -9,9 +9,15 @@
 #include <vector>
 
 #include "platform/core/assets_types.h"
-#include "platform/core/object_desc.h"
 
 namespace platform::core {
+
+// In object_desc.h and object_template.h, which bring the JSON library; only the sources that
+// read data files need them.
+struct ObjectDesc;
+struct ObjectTemplate;
+struct SceneDesc;
+struct SettingsDesc;
 
 struct ProjectSettings {
     // Type names whose components are created first, in this order; "*" stands for every type

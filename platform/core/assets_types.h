@@ -2,14 +2,12 @@
 // object templates, materials and sprites. Loaded once per process and shared.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/color.h"
-#include "platform/core/object_desc.h"
 #include "platform/core/reflected.h"
 
 namespace platform::core {
@@ -27,13 +25,9 @@ private:
     std::string m_assetName;
 };
 
-// A stored scene-object hierarchy that can be instantiated.
-struct ObjectTemplate {
-    static constexpr const char* kAssetKind = "templates";
-    std::string name;
-    ObjectDesc root;
-    std::shared_ptr<const SourceLocator> source;
-};
+// A stored scene-object hierarchy that can be instantiated; defined in object_template.h, which
+// brings the JSON library with it.
+struct ObjectTemplate;
 
 // Surface description; the renderer reads it, behaviours may tint instance copies of it.
 struct Material {

@@ -3,7 +3,7 @@
 // frame function calls at their fixed place.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace platform::core {
 

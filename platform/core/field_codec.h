@@ -16,6 +16,7 @@
 #include "platform/core/color.h"
 #include "platform/core/enum_names.h"
 #include "platform/core/json_kind.h"
+#include "platform/core/object_template.h"
 #include "platform/core/ref.h"
 #include "platform/core/ref_remap.h"
 #include "platform/core/scene_object.h"

@@ -5,6 +5,7 @@
 #include "platform/core/asset_database.h"
 #include "platform/core/build_context.h"
 #include "platform/core/engine.h"
+#include "platform/core/object_template.h"
 #include "platform/core/ref_remap.h"
 #include "platform/core/rotation.h"
 #include "platform/core/scene.h"

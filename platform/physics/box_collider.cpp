@@ -1,5 +1,6 @@
 #include "platform/physics/box_collider.h"
 
+#include "platform/core/type_builder.h"
 #include "platform/physics/number_text.h"
 
 namespace platform::physics {
@@ -23,3 +24,5 @@ std::string BoxCollider::fieldProblem() const {
 } // namespace platform::physics
 
 SCENTSTACK_REGISTER(platform::physics::BoxCollider, platform::physics::Collider, "BoxCollider")
+
+void platform::physics::BoxCollider::describe(core::TypeBuilder<BoxCollider>& t) { SCENTSTACK_FIELDS(t, size); }

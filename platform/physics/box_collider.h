@@ -11,7 +11,7 @@ class BoxCollider final : public Collider {
 public:
     glm::vec3 size{1.0f};
 
-    static void describe(core::TypeBuilder<BoxCollider>& t) { t.field("size", &BoxCollider::size); }
+    static void describe(core::TypeBuilder<BoxCollider>& t);
 
     // Eight corners at plus or minus half of |size × scale|; a negative size counts as 0.
     ShapeCore core(const glm::vec3& scale) const override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/type_builder.h"
 #include "platform/physics/number_text.h"
 
 namespace platform::physics {
@@ -40,3 +41,7 @@ std::string CapsuleCollider::fieldProblem() const {
 } // namespace platform::physics
 
 SCENTSTACK_REGISTER(platform::physics::CapsuleCollider, platform::physics::Collider, "CapsuleCollider")
+
+void platform::physics::CapsuleCollider::describe(core::TypeBuilder<CapsuleCollider>& t) {
+    SCENTSTACK_FIELDS(t, radius, height, direction);
+}

@@ -14,11 +14,7 @@ public:
     float height = 2.0f;
     int direction = 1;
 
-    static void describe(core::TypeBuilder<CapsuleCollider>& t) {
-        t.field("radius", &CapsuleCollider::radius)
-            .field("height", &CapsuleCollider::height)
-            .field("direction", &CapsuleCollider::direction);
-    }
+    static void describe(core::TypeBuilder<CapsuleCollider>& t);
 
     // The height scales with the axis' scale, the radius with the larger of the other two axes;
     // a capsule shorter than its two caps is a sphere. A direction outside 0..2 counts as 1 (y).

@@ -1,6 +1,7 @@
 #include "platform/physics/collider.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/type_builder.h"
 #include "platform/physics/physics_world.h"
 
 namespace platform::physics {
@@ -25,3 +26,5 @@ void Collider::resetSweep() {
 } // namespace platform::physics
 
 SCENTSTACK_REGISTER(platform::physics::Collider, platform::core::Component, "Collider")
+
+void platform::physics::Collider::describe(core::TypeBuilder<Collider>& t) { SCENTSTACK_FIELDS(t, center, isTrigger); }

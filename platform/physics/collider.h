@@ -10,7 +10,6 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
-#include "platform/core/type_builder.h"
 
 namespace platform::physics {
 
@@ -36,9 +35,7 @@ public:
     // Contacts are reported only for pairs with at least one trigger.
     bool isTrigger = false;
 
-    static void describe(core::TypeBuilder<Collider>& t) {
-        t.field("center", &Collider::center).field("isTrigger", &Collider::isTrigger);
-    }
+    static void describe(core::TypeBuilder<Collider>& t);
 
     // Leaves the world if it is still in it (it normally left at onDisable).
     ~Collider() override;

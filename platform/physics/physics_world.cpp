@@ -5,6 +5,8 @@
 #include <string>
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/physics/bullet_world.h"

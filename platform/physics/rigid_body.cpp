@@ -1,6 +1,7 @@
 #include "platform/physics/rigid_body.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/type_builder.h"
 #include "platform/physics/physics_world.h"
 
 namespace platform::physics {
@@ -20,3 +21,7 @@ void RigidBody::onDisable() {
 } // namespace platform::physics
 
 SCENTSTACK_REGISTER(platform::physics::RigidBody, platform::core::Component, "RigidBody")
+
+void platform::physics::RigidBody::describe(core::TypeBuilder<RigidBody>& t) {
+    SCENTSTACK_FIELDS(t, useGravity, velocity, isKinematic);
+}

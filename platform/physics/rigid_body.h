@@ -5,7 +5,6 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
-#include "platform/core/type_builder.h"
 
 namespace platform::physics {
 
@@ -21,11 +20,7 @@ public:
     // Moved by game code only: the step neither accelerates nor moves a kinematic body.
     bool isKinematic = false;
 
-    static void describe(core::TypeBuilder<RigidBody>& t) {
-        t.field("useGravity", &RigidBody::useGravity)
-            .field("velocity", &RigidBody::velocity)
-            .field("isKinematic", &RigidBody::isKinematic);
-    }
+    static void describe(core::TypeBuilder<RigidBody>& t);
 
     // Leaves the world if it is still in it (it normally left at onDisable).
     ~RigidBody() override;

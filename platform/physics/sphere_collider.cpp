@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/type_builder.h"
 #include "platform/physics/number_text.h"
 
 namespace platform::physics {
@@ -21,3 +22,5 @@ std::string SphereCollider::fieldProblem() const {
 } // namespace platform::physics
 
 SCENTSTACK_REGISTER(platform::physics::SphereCollider, platform::physics::Collider, "SphereCollider")
+
+void platform::physics::SphereCollider::describe(core::TypeBuilder<SphereCollider>& t) { SCENTSTACK_FIELDS(t, radius); }

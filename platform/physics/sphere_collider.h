@@ -11,7 +11,7 @@ class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;
 
-    static void describe(core::TypeBuilder<SphereCollider>& t) { t.field("radius", &SphereCollider::radius); }
+    static void describe(core::TypeBuilder<SphereCollider>& t);
 
     // One point rounded by radius × the largest scale axis; a negative radius counts as 0.
     ShapeCore core(const glm::vec3& scale) const override;

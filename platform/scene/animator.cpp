@@ -4,13 +4,28 @@
 #include <utility>
 
 #include "platform/core/engine.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/type_builder.h"
+
+namespace platform::core {
+
+template <>
+struct FieldCodec<platform::scene::AnimatorBool> : PlainCodec {
+    static std::string kind() { return "animator bool"; }
+    static nlohmann::json toJson(const platform::scene::AnimatorBool& p);
+    // Needs "name" (a non-empty string); "default" and "value" are optional bools, "value"
+    // defaulting to "default". Unknown keys are refused.
+    static void fromJson(platform::scene::AnimatorBool& p, const nlohmann::json& j, BuildContext& ctx);
+};
+
+} // namespace platform::core
 
 SCENTSTACK_REGISTER(platform::scene::Animator, platform::core::Component, "Animator")
 
 namespace platform::scene {
 
-void Animator::describe(core::TypeBuilder<Animator>& t) { t.field("parameters", &Animator::parameters); }
+void Animator::describe(core::TypeBuilder<Animator>& t) { SCENTSTACK_FIELDS(t, parameters); }
 
 const AnimatorBool* Animator::find(std::string_view name) const {
     for (const auto& p : parameters)

@@ -6,11 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/component.h"
-#include "platform/core/field_codec.h"
-#include "platform/core/type_builder.h"
 
 namespace platform::scene {
 
@@ -53,16 +49,3 @@ private:
 };
 
 } // namespace platform::scene
-
-namespace platform::core {
-
-template <>
-struct FieldCodec<platform::scene::AnimatorBool> : PlainCodec {
-    static std::string kind() { return "animator bool"; }
-    static nlohmann::json toJson(const platform::scene::AnimatorBool& p);
-    // Needs "name" (a non-empty string); "default" and "value" are optional bools, "value"
-    // defaulting to "default". Unknown keys are refused.
-    static void fromJson(platform::scene::AnimatorBool& p, const nlohmann::json& j, BuildContext& ctx);
-};
-
-} // namespace platform::core

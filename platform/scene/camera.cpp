@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/core/type_builder.h"
 
 SCENTSTACK_REGISTER(platform::scene::Camera, platform::core::Component, "Camera")
 
@@ -21,13 +22,7 @@ glm::vec2 usableSize(glm::ivec2 screenSize) { return glm::max(glm::vec2(screenSi
 } // namespace
 
 void Camera::describe(core::TypeBuilder<Camera>& t) {
-    t.field("orthographic", &Camera::orthographic)
-        .field("fieldOfView", &Camera::fieldOfView)
-        .field("orthographicSize", &Camera::orthographicSize)
-        .field("nearClip", &Camera::nearClip)
-        .field("farClip", &Camera::farClip)
-        .field("depth", &Camera::depth)
-        .field("backgroundColor", &Camera::backgroundColor);
+    SCENTSTACK_FIELDS(t, orthographic, fieldOfView, orthographicSize, nearClip, farClip, depth, backgroundColor);
 }
 
 Camera* Camera::main(core::Scene& scene) {

@@ -6,7 +6,6 @@
 
 #include "platform/core/color.h"
 #include "platform/core/component.h"
-#include "platform/core/type_builder.h"
 
 namespace platform::core {
 class Scene;

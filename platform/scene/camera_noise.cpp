@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/rotation.h"
+#include "platform/core/type_builder.h"
 
 SCENTSTACK_REGISTER(platform::scene::CameraNoise, platform::core::Component, "CameraNoise")
 
@@ -63,12 +64,7 @@ glm::vec3 channels(const CameraNoise& noise, uint32_t first, const glm::vec3& am
 } // namespace
 
 void CameraNoise::describe(core::TypeBuilder<CameraNoise>& t) {
-    t.field("amplitudeGain", &CameraNoise::amplitudeGain)
-        .field("frequencyGain", &CameraNoise::frequencyGain)
-        .field("seed", &CameraNoise::seed)
-        .field("positionAmplitude", &CameraNoise::positionAmplitude)
-        .field("rotationAmplitude", &CameraNoise::rotationAmplitude)
-        .field("frequency", &CameraNoise::frequency);
+    SCENTSTACK_FIELDS(t, amplitudeGain, frequencyGain, seed, positionAmplitude, rotationAmplitude, frequency);
 }
 
 glm::vec3 CameraNoise::positionOffset(double time) const { return channels(*this, 0, positionAmplitude, time); }

@@ -4,7 +4,22 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/type_builder.h"
+
+namespace platform::core {
+
+// The drawn look in the state dump: {"color": [r, g, b, a], "textureOffset": [u, v],
+// "instance": true when the renderer has its own material copy}.
+template <>
+struct FieldCodec<platform::scene::DrawnLook> : PlainCodec {
+    static std::string kind() { return "drawn look (state dump only)"; }
+    static nlohmann::json toJson(const platform::scene::DrawnLook& look);
+    static void fromJson(platform::scene::DrawnLook& look, const nlohmann::json& j, BuildContext& ctx);
+};
+
+} // namespace platform::core
 
 SCENTSTACK_REGISTER(platform::scene::MeshRenderer, platform::core::Component, "MeshRenderer")
 
@@ -28,10 +43,10 @@ DrawnLook& DrawnLook::operator=(const DrawnLook& other) {
 void MeshRenderer::describe(core::TypeBuilder<MeshRenderer>& t) {
     // The drawn look comes after the material, so an object copy has its shared material before
     // the look carries the renderer's own copy across.
-    t.field("mesh", &MeshRenderer::mesh)
-        .field("material", &MeshRenderer::m_shared)
-        .field("visible", &MeshRenderer::visible)
-        .field("drawn", &MeshRenderer::m_look);
+    SCENTSTACK_FIELDS(t, mesh);
+    t.field("material", &MeshRenderer::m_shared);
+    SCENTSTACK_FIELDS(t, visible);
+    t.field("drawn", &MeshRenderer::m_look);
 }
 
 bool MeshRenderer::isMeshName(std::string_view name) {

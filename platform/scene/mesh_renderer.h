@@ -9,14 +9,11 @@
 #include <string_view>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/asset_ref.h"
 #include "platform/core/assets_types.h"
 #include "platform/core/color.h"
 #include "platform/core/component.h"
-#include "platform/core/field_codec.h"
-#include "platform/core/type_builder.h"
 
 namespace platform::scene {
 
@@ -94,16 +91,3 @@ private:
 };
 
 } // namespace platform::scene
-
-namespace platform::core {
-
-// The drawn look in the state dump: {"color": [r, g, b, a], "textureOffset": [u, v],
-// "instance": true when the renderer has its own material copy}.
-template <>
-struct FieldCodec<platform::scene::DrawnLook> : PlainCodec {
-    static std::string kind() { return "drawn look (state dump only)"; }
-    static nlohmann::json toJson(const platform::scene::DrawnLook& look);
-    static void fromJson(platform::scene::DrawnLook& look, const nlohmann::json& j, BuildContext& ctx);
-};
-
-} // namespace platform::core

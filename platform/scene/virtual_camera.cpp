@@ -3,13 +3,14 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/core/type_builder.h"
 #include "platform/scene/camera_noise.h"
 
 SCENTSTACK_REGISTER(platform::scene::VirtualCamera, platform::core::Component, "VirtualCamera")
 
 namespace platform::scene {
 
-void VirtualCamera::describe(core::TypeBuilder<VirtualCamera>& t) { t.field("priority", &VirtualCamera::priority); }
+void VirtualCamera::describe(core::TypeBuilder<VirtualCamera>& t) { SCENTSTACK_FIELDS(t, priority); }
 
 VirtualCamera* VirtualCamera::live(core::Scene& scene) {
     VirtualCamera* best = nullptr;

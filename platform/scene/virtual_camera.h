@@ -7,7 +7,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/component.h"
-#include "platform/core/type_builder.h"
 
 namespace platform::core {
 class Scene;

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/storage/data_folder.h"
 
 namespace platform::services {

@@ -1,5 +1,7 @@
 #include "platform/services/haptics_service.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/services/none_haptic_backend.h"
 
 namespace platform::services {

@@ -1,5 +1,7 @@
 #include "platform/storage/settings_service.h"
 
+#include <nlohmann/json.hpp>
+
 namespace platform::storage {
 
 SettingsService::SettingsService(const std::filesystem::path& dataFolder, core::Log& log)

@@ -3,6 +3,7 @@
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/binding_codec.h"
 
 namespace platform::ui {
 

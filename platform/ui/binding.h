@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/core/field_codec.h"
 #include "platform/core/ref.h"
 #include "platform/core/type_info.h"
 
@@ -32,20 +29,3 @@ struct Binding {
 void runBindings(const std::vector<Binding>& bindings, core::Component& holder, const char* field, const core::OpArg& arg = {});
 
 } // namespace platform::ui
-
-namespace platform::core {
-
-template <>
-struct FieldCodec<ui::Binding> {
-    static constexpr bool kHasRefs = true;
-    static std::string kind() { return "binding"; }
-    static nlohmann::json toJson(const ui::Binding& b) {
-        return {{"target", FieldCodec<Ref<Component>>::toJson(b.target)}, {"operation", b.operation}};
-    }
-    // Needs an object with "target" and "operation" and nothing else.
-    static void fromJson(ui::Binding& b, const nlohmann::json& j, BuildContext& ctx);
-    static void remap(ui::Binding& b, const RefRemap& map) { map.apply(b.target); }
-    static void label(ui::Binding& b, const Component* holder, const char* field) { b.target.label(holder, field); }
-};
-
-} // namespace platform::core

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/type_builder.h"
 #include "platform/ui/binding.h"
 
 namespace platform::ui {

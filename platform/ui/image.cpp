@@ -1,14 +1,11 @@
 #include "platform/ui/image.h"
 
+#include "platform/core/type_builder.h"
+
 SCENTSTACK_REGISTER(platform::ui::Image, platform::core::Component, "Image")
 
 namespace platform::ui {
 
-void Image::describe(core::TypeBuilder<Image>& t) {
-    t.field("color", &Image::color)
-        .field("shape", &Image::shape)
-        .field("sprite", &Image::sprite)
-        .field("raycastTarget", &Image::raycastTarget);
-}
+void Image::describe(core::TypeBuilder<Image>& t) { SCENTSTACK_FIELDS(t, color, shape, sprite, raycastTarget); }
 
 } // namespace platform::ui

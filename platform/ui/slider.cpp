@@ -6,17 +6,16 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/type_builder.h"
+#include "platform/ui/binding_codec.h"
 
 SCENTSTACK_REGISTER(platform::ui::Slider, platform::core::Component, "Slider")
 
 namespace platform::ui {
 
 void Slider::describe(core::TypeBuilder<Slider>& t) {
-    t.field("minValue", &Slider::m_minValue)
-        .field("maxValue", &Slider::m_maxValue)
-        .field("value", &Slider::m_value)
-        .field("onValueChanged", &Slider::onValueChanged)
-        .field("fillRect", &Slider::fillRect);
+    t.field("minValue", &Slider::m_minValue).field("maxValue", &Slider::m_maxValue).field("value", &Slider::m_value);
+    SCENTSTACK_FIELDS(t, onValueChanged, fillRect);
 }
 
 float Slider::clamped(float v) const { return std::clamp(v, std::min(m_minValue, m_maxValue), std::max(m_minValue, m_maxValue)); }

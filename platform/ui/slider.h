@@ -6,7 +6,6 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
-#include "platform/core/type_builder.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/ui_rect.h"
 

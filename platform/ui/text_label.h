@@ -8,7 +8,6 @@
 #include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/core/enum_names.h"
-#include "platform/core/type_builder.h"
 
 namespace platform::ui {
 

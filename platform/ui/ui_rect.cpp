@@ -1,15 +1,13 @@
 #include "platform/ui/ui_rect.h"
 
+#include "platform/core/type_builder.h"
+
 SCENTSTACK_REGISTER(platform::ui::UiRect, platform::core::Component, "UiRect")
 
 namespace platform::ui {
 
 void UiRect::describe(core::TypeBuilder<UiRect>& t) {
-    t.field("anchorMin", &UiRect::anchorMin)
-        .field("anchorMax", &UiRect::anchorMax)
-        .field("pivot", &UiRect::pivot)
-        .field("anchoredPosition", &UiRect::anchoredPosition)
-        .field("sizeDelta", &UiRect::sizeDelta);
+    SCENTSTACK_FIELDS(t, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta);
 }
 
 } // namespace platform::ui

@@ -5,7 +5,6 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
-#include "platform/core/type_builder.h"
 
 namespace platform::ui {
 

@@ -12,6 +12,7 @@
 #include "kit/managers/settings_manager.h"
 #include "kit/singleton/game_config_behaviour.h"
 #include "platform/core/object_desc.h"
+#include "platform/core/object_template.h"
 #include "platform/core/type_info.h"
 
 namespace {

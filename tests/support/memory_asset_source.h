@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/asset_database.h"
+#include "platform/core/object_desc.h"
+#include "platform/core/object_template.h"
 
 namespace scentstack_test {
 

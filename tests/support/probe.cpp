@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/type_builder.h"
 
 namespace scentstack_test {
 
@@ -39,11 +40,8 @@ const char* hookName(Hook hook) {
 }
 
 void HookProbe::describe(platform::core::TypeBuilder<HookProbe>& t) {
-    t.field("target", &HookProbe::target)
-        .field("targets", &HookProbe::targets)
-        .field("peer", &HookProbe::peer)
-        .field("value", &HookProbe::value)
-        .op("Op", &HookProbe::Op);
+    SCENTSTACK_FIELDS(t, target, targets, peer, value);
+    t.op("Op", &HookProbe::Op);
 }
 
 void HookProbe::Op() { record("Op"); }

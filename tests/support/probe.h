@@ -13,7 +13,6 @@
 #include "platform/core/engine_service.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
-#include "platform/core/type_builder.h"
 
 namespace scentstack_test {
 

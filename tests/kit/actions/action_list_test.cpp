@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/actions/action_list_codec.h"
 #include "kit/enumeration/level_type.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core_fixture.h"
+#include "platform/core/type_builder.h"
 
 namespace core_test {
 

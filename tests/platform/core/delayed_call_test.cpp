@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core_fixture.h"
+#include "platform/core/type_builder.h"
 
 namespace core_test {
 

@@ -15,7 +15,6 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
-#include "platform/core/type_builder.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
@@ -66,9 +65,7 @@ class PhysicsMover : public Behaviour {
 public:
     glm::vec3 velocity{0.0f};
     float turnRate = 0.0f;
-    static void describe(TypeBuilder<PhysicsMover>& t) {
-        t.field("velocity", &PhysicsMover::velocity).field("turnRate", &PhysicsMover::turnRate);
-    }
+    static void describe(TypeBuilder<PhysicsMover>& t);
     void onUpdate() override {
         transform().translate(velocity * time().frameTime());
         if (turnRate != 0.0f) transform().rotateAround({0, 1, 0}, turnRate * time().frameTime());

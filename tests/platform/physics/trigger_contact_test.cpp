@@ -4,10 +4,13 @@
 #include <gmock/gmock.h>
 
 #include "physics_fixture.h"
+#include "platform/core/type_builder.h"
 #include "support/memory_asset_source.h"
 
 SCENTSTACK_REGISTER(physics_test::ContactProbe, platform::core::Behaviour, "PhysicsContactProbe")
 SCENTSTACK_REGISTER(physics_test::PhysicsMover, platform::core::Behaviour, "PhysicsMover")
+
+void physics_test::PhysicsMover::describe(TypeBuilder<PhysicsMover>& t) { SCENTSTACK_FIELDS(t, velocity, turnRate); }
 
 namespace physics_test {
 namespace {

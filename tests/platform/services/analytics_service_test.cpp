@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/enum_names.h"
 #include "platform/core/time.h"
 #include "platform/services/none_haptic_backend.h"

@@ -13,7 +13,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/core/type_builder.h"
 #include "platform/tween/tween_system.h"
 
 namespace tween_test {

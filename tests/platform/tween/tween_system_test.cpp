@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/type_builder.h"
 #include "tween_fixture.h"
 
 SCENTSTACK_REGISTER(tween_test::UpdateAction, platform::core::Behaviour, "TweenTestUpdateAction")

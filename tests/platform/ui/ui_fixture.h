@@ -13,7 +13,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
-#include "platform/core/type_builder.h"
+#include "platform/core/screen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -31,14 +31,7 @@ class UiRecorder : public Behaviour {
     SCENTSTACK_TYPE(UiRecorder)
 
 public:
-    static void describe(TypeBuilder<UiRecorder>& t) {
-        t.op("TouchDown", &UiRecorder::TouchDown)
-            .op("TouchUp", &UiRecorder::TouchUp)
-            .op("Clicked", &UiRecorder::Clicked)
-            .op("Other", &UiRecorder::Other)
-            .op("Received", &UiRecorder::Received)
-            .op("Fail", &UiRecorder::Fail);
-    }
+    static void describe(TypeBuilder<UiRecorder>& t);
 
     std::vector<std::string> calls;
     // Runs after "Clicked" is recorded: lets a test change the scene from inside a callback.
@@ -54,14 +47,6 @@ public:
     void Received(float v) { calls.push_back("Received(" + std::to_string(v).substr(0, 4) + ")"); }
     void Fail() { throw std::runtime_error("bound operation failed on purpose"); }
 };
-
-// Defined here rather than through SCENTSTACK_REGISTER so that several test files can share the
-// class; the registry still learns it once, at start-up, for the data-file tests.
-inline const TypeInfo& UiRecorder::staticType() {
-    static const TypeInfo info = makeTypeInfo<UiRecorder, Behaviour>("UiRecorder");
-    return info;
-}
-inline const bool kUiRecorderRegistered = registerType(UiRecorder::staticType());
 
 inline constexpr glm::ivec2 kScreen = platform::core::kDefaultScreenSize;
 

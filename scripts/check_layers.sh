@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Checks every #include of the project's sources against the layers each folder may use, and
+# fails naming the file, the line and the rule broken. Run by the build before any layer compiles;
+# `scripts/check_layers.sh [ROOT] [STAMP]` checks the tree at ROOT (default: this checkout) and,
+# when it passes, touches STAMP.
+#
+# The layers and what they may include (docs/architecture-notes.md explains them):
+#   platform/core        platform/core only
+#   platform/gfx         platform/*
+#   platform/* (others)  platform/* but platform/gfx
+#   kit                  platform/* but platform/gfx, kit
+#   game                 platform/* but platform/gfx, kit, game
+#   app, render, tools   platform/*, kit, game, app, render, tools
+#   tests, bench         everything (not checked)
+set -euo pipefail
+
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+stamp=${2:-}
+cd "$root"
+
+dirs=()
+for d in platform kit game app render tools; do [ -d "$d" ] && dirs+=("$d"); done
+[ ${#dirs[@]} -eq 0 ] && { [ -n "$stamp" ] && touch "$stamp"; exit 0; }
+
+# "path:line:text" for every include line; grep's status 1 only means no include at all.
+lines=$(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.inl' \) -print0 |
+        sort -z | xargs -0 -r grep -nHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' || true)
+
+printf '%s\n' "$lines" | awk '
+function normalize(p,    n, parts, out, k, i) {
+    n = split(p, parts, "/"); k = 0
+    for (i = 1; i <= n; i++) {
+        if (parts[i] == "" || parts[i] == ".") continue
+        if (parts[i] == "..") { if (k > 0) k--; else out[++k] = ".."; continue }
+        out[++k] = parts[i]
+    }
+    p = ""
+    for (i = 1; i <= k; i++) p = p (i > 1 ? "/" : "") out[i]
+    return p
+}
+function exists(p,    ok, tmp) {
+    ok = ((getline tmp < p) >= 0)
+    close(p)
+    return ok
+}
+# The layer a project path belongs to, or "" for a file outside the project.
+function layer(p,    parts, n) {
+    n = split(p, parts, "/")
+    if (parts[1] == "platform") return n > 2 ? "platform/" parts[2] : "platform"
+    if (parts[1] ~ /^(kit|game|app|render|tools|tests|bench)$/) return parts[1]
+    return ""
+}
+# Why `from` may not include `to`; "" when it may.
+function broken(from, to) {
+    if (to == "tests" || to == "bench") return "only tests and bench use tests/ and bench/"
+    if (from == "platform/core")
+        return to == "platform/core" ? "" : "platform/core uses nothing else of the project"
+    if (from ~ /^platform/) {
+        if (to ~ /^(kit|game|app|render|tools)$/) return "platform/* never uses kit, game, app, render or tools"
+        if (to == "platform/gfx" && from != "platform/gfx") return "only app, render and tools use platform/gfx"
+        return ""
+    }
+    if (from == "kit" || from == "game") {
+        if (to == "platform/gfx" || to == "render" || to == "tools")
+            return "game, kit, platform/physics and platform/tween never use platform/gfx, render or tools"
+        if (to == "app") return "kit and game never use app"
+        if (from == "kit" && to == "game") return "kit never uses game"
+        return ""
+    }
+    return ""
+}
+{
+    c1 = index($0, ":"); file = substr($0, 1, c1 - 1); rest = substr($0, c1 + 1)
+    c2 = index(rest, ":"); line = substr(rest, 1, c2 - 1); text = substr(rest, c2 + 1)
+    q = index(text, "\""); a = index(text, "<")
+    if (q > 0 && (a == 0 || q < a)) { inc = substr(text, q + 1); inc = substr(inc, 1, index(inc, "\"") - 1) }
+    else { inc = substr(text, a + 1); inc = substr(inc, 1, index(inc, ">") - 1) }
+    if (inc == "") next
+    dir = file; sub(/\/[^\/]*$/, "", dir)
+    target = normalize(dir "/" inc)
+    if (q == 0 || !exists(target)) target = normalize(inc)
+    from = layer(file); to = layer(target)
+    if (from == "" || to == "") next
+    why = broken(from, to)
+    if (why != "") {
+        printf "%s:%s: forbidden include of \"%s\" (%s from %s): %s\n", file, line, inc, to, from, why
+        bad++
+    }
+}
+END {
+    if (bad) {
+        printf "layer check: %d forbidden include%s; the layers and what each may use are in docs/architecture-notes.md\n", bad, bad == 1 ? "" : "s"
+        exit 1
+    }
+}' >&2
+
+[ -n "$stamp" ] && touch "$stamp"
+exit 0

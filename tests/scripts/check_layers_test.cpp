@@ -1,0 +1,104 @@
+// The layer check the build runs first: on a small tree written for each test it must name every
+// forbidden include by file, line and rule, pass the includes the layers allow, and fail only
+// when something is forbidden.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CheckResult {
+    int status = -1;
+    std::string output;
+};
+
+class LayerCheckTest : public ::testing::Test {
+protected:
+    void write(const std::string& file, const std::string& text) {
+        const fs::path path = root.path() / file;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+
+    CheckResult check() {
+        const std::string command = "bash '" SCENTSTACK_LAYER_CHECKER "' '" + root.path().string() + "' 2>&1";
+        CheckResult result;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return result;
+        std::array<char, 512> buffer{};
+        while (fgets(buffer.data(), buffer.size(), pipe)) result.output += buffer.data();
+        const int raw = pclose(pipe);
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return result;
+    }
+
+    // Includes every layer may make: its own, and those below it.
+    void writeAllowedTree() {
+        write("platform/core/scene.h", "#pragma once\n#include <vector>\n#include \"platform/core/ref.h\"\n");
+        write("platform/core/ref.h", "#pragma once\n");
+        write("platform/physics/world.h", "#include \"platform/core/scene.h\"\n#include \"platform/tween/tween.h\"\n");
+        write("platform/gfx/mesh.h", "#include \"platform/scene/camera.h\"\n");
+        write("kit/flags.h", "#include \"platform/input/keys.h\"\n#include \"kit/other.h\"\n");
+        write("game/player.h", "#include \"kit/flags.h\"\n#include \"platform/physics/world.h\"\n");
+        write("app/main.cpp", "#include \"game/player.h\"\n#include \"platform/gfx/mesh.h\"\n");
+        write("render/pass.cpp", "#include \"platform/gfx/mesh.h\"\n");
+        write("tests/game/player_check.cpp", "#include \"platform/gfx/mesh.h\"\n#include \"app/options.h\"\n");
+    }
+
+    test_support::TempDir root{"layers"};
+};
+
+TEST_F(LayerCheckTest, AllowedIncludesPass) {
+    writeAllowedTree();
+    const CheckResult result = check();
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output, "");
+}
+
+TEST_F(LayerCheckTest, EachForbiddenIncludeIsNamedWithItsRule) {
+    writeAllowedTree();
+    write("platform/core/clock.cpp", "#include \"platform/core/scene.h\"\n\n#include \"kit/save/save_system.h\"\n");
+    write("platform/core/relative.h", "#pragma once\n  #  include \"../../kit/flags.h\"\n");
+    write("kit/level.cpp", "#include \"kit/flags.h\"\n#include \"game/player.h\"\n");
+    write("platform/physics/step.cpp", "#include \"platform/gfx/mesh.h\"\n");
+    write("platform/ui/panel.cpp", "#include \"game/player.h\"\n");
+    write("game/look.cpp", "#include <platform/gfx/mesh.h>\n");
+
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"platform/core/clock.cpp:3: forbidden include of \"kit/save/save_system.h\" (kit from platform/core)",
+         "platform/core uses nothing else of the project"},
+        {"platform/core/relative.h:2: forbidden include of \"../../kit/flags.h\" (kit from platform/core)",
+         "platform/core uses nothing else of the project"},
+        {"kit/level.cpp:2: forbidden include of \"game/player.h\" (game from kit)", "kit never uses game"},
+        {"platform/physics/step.cpp:1: forbidden include of \"platform/gfx/mesh.h\" (platform/gfx from platform/physics)",
+         "only app, render and tools use platform/gfx"},
+        {"platform/ui/panel.cpp:1: forbidden include of \"game/player.h\" (game from platform/ui)",
+         "platform/* never uses kit, game, app, render or tools"},
+        {"game/look.cpp:1: forbidden include of \"platform/gfx/mesh.h\" (platform/gfx from game)",
+         "never use platform/gfx, render or tools"},
+    };
+    const CheckResult result = check();
+    EXPECT_EQ(result.status, 1);
+    for (const auto& [where, rule] : expected) {
+        const size_t at = result.output.find(where);
+        ASSERT_NE(at, std::string::npos) << where << "\nin:\n" << result.output;
+        const std::string line = result.output.substr(at, result.output.find('\n', at) - at);
+        EXPECT_NE(line.find(rule), std::string::npos) << line;
+    }
+    // Nothing allowed is reported along with them.
+    EXPECT_NE(result.output.find("layer check: 6 forbidden includes"), std::string::npos) << result.output;
+}
+
+} // namespace
