@@ -8,7 +8,11 @@ void Log::info(std::string_view text) { write(LogLevel::Info, text); }
 void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
 
 void Log::write(LogLevel level, std::string_view text) {
+    // Logging is rare next to frames; a shift of a few hundred moved strings when full is cheap
+    // and keeps lines() one contiguous, oldest-first vector.
+    if (m_lines.size() == kKeptLines) m_lines.erase(m_lines.begin());
     m_lines.push_back({level, std::string(text)});
+    ++m_written;
     if (m_echo)
         std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), static_cast<int>(text.size()), text.data());
 }

@@ -2,10 +2,15 @@
 
 namespace platform::services {
 
-// A level plays a few dozen haptics; reserving keeps the recording out of the frame's
-// allocations in all but unusually long runs.
-RecordingHapticBackend::RecordingHapticBackend() { m_events.reserve(256); }
+// Reserving the whole record keeps playing out of the frame's allocations for good.
+RecordingHapticBackend::RecordingHapticBackend() { m_events.reserve(kKeptEvents); }
 
-void RecordingHapticBackend::play(const HapticEvent& event) { m_events.push_back(event); }
+void RecordingHapticBackend::play(const HapticEvent& event) {
+    // Haptics are rare (a few a second at most), so dropping the oldest by a shift of a few
+    // kilobytes costs nothing noticeable, and the record stays one contiguous span.
+    if (m_events.size() == kKeptEvents) m_events.erase(m_events.begin());
+    m_events.push_back(event);
+    ++m_played;
+}
 
 } // namespace platform::services

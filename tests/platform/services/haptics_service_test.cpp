@@ -77,6 +77,29 @@ TEST_F(HapticsServiceTest, NullBackEndIsRefused) {
     EXPECT_TRUE(without.backend().recorded().empty());
 }
 
+TEST_F(HapticsServiceTest, RecordKeepsTheMostRecentEventsWithoutGrowing) {
+    const auto* storage = recorder->events().data();
+    const std::size_t total = RecordingHapticBackend::kKeptEvents * 3 + 11;
+    for (std::size_t i = 0; i < total; ++i) {
+        time.beginFrame(1.0f / 60);
+        service->library().play(i % 2 == 0 ? HapticKind::LightImpact : HapticKind::Failure);
+    }
+
+    const auto& e = recorder->events();
+    ASSERT_EQ(e.size(), RecordingHapticBackend::kKeptEvents);
+    EXPECT_EQ(recorder->playedCount(), total);
+    EXPECT_EQ(e.data(), storage) << "the record must not reallocate as it rolls over";
+    const std::size_t firstKept = total - e.size();
+    for (std::size_t k = 0; k < e.size(); ++k) {
+        ASSERT_EQ(e[k].frame, firstKept + k);
+        ASSERT_EQ(e[k].kind, (firstKept + k) % 2 == 0 ? HapticKind::LightImpact : HapticKind::Failure);
+    }
+    nlohmann::json dump = nlohmann::json::object();
+    service->dumpState(dump);
+    ASSERT_EQ(dump["haptics"].size(), RecordingHapticBackend::kKeptEvents);
+    EXPECT_EQ(dump["haptics"].back()["frame"], total - 1);
+}
+
 TEST(HapticKindNames, EveryKindHasTheNameDataFilesUse) {
     const std::pair<HapticKind, const char*> table[] = {
         {HapticKind::LightImpact, "LightImpact"}, {HapticKind::MediumImpact, "MediumImpact"},
