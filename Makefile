@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test bench asan clean
+.PHONY: deps configure build play test test-long bench asan fuzz clean
 
 deps:
 	@bash scripts/deps.sh
@@ -23,11 +23,26 @@ play: configure
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The long modes: 1,000 kills of a process saving the stored settings, and whatever else reads
+# SCENTSTACK_LONG.
+test-long: build
+	@cd $(BUILD_DIR) && SCENTSTACK_LONG=1 ctest --output-on-failure -j $(JOBS)
+
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 asan:
 	@$(MAKE) test BUILD_DIR=build-asan BUILD_TYPE=Debug CMAKE_FLAGS=-DSCENTSTACK_SANITIZE=ON
 
+# Builds the fuzz targets with clang and libFuzzer in build-fuzz and runs each for FUZZ_SECONDS,
+# one after the other; new inputs collect in build-fuzz/corpus, faults in build-fuzz/artifacts.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCENTSTACK_FUZZ=ON \
+		-DSCENTSTACK_TESTS=OFF -DSCENTSTACK_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	@bash scripts/run_fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
 clean:
-	@rm -rf $(BUILD_DIR) build-asan
+	@rm -rf $(BUILD_DIR) build-asan build-fuzz
