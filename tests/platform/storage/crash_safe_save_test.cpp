@@ -9,14 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <random>
 #include <spawn.h>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -82,15 +85,14 @@ public:
         return status;
     }
 
-    // The round of the last save the process reported as finished (0 if none).
+    // The rounds of the first and the last save the process reported as finished (0 if none).
+    int firstReported() const { return m_text.empty() ? 0 : std::stoi(m_text.substr(0, m_text.find('\n'))); }
     int lastReported() const {
-        int last = 0;
-        size_t end = m_text.rfind('\n');
-        if (end == std::string::npos) return 0;
+        const size_t end = m_text.rfind('\n');
+        if (end == std::string::npos || end == 0) return 0;
         size_t start = m_text.rfind('\n', end - 1);
         start = start == std::string::npos ? 0 : start + 1;
-        last = std::stoi(m_text.substr(start, end - start));
-        return last;
+        return std::stoi(m_text.substr(start, end - start));
     }
 
 private:
@@ -147,25 +149,32 @@ TEST_F(CrashSafeSaveTest, EveryKillLeavesTheLastOrTheNextWholeSave) {
     fs::create_directories(settingsFile().parent_path());
     const int kills = killCount();
     std::mt19937 random(20261223u);
-    std::uniform_int_distribution<int> delayMicros(0, 4000);
+    std::uniform_int_distribution<int> delayMicros(0, 3000);
     int round = 0;
     int killsWithTemporary = 0;
     int killsAfterRename = 0;
     for (int kill = 1; kill <= kills; ++kill) {
         SaveLoop loop(settingsFile());
-        ASSERT_TRUE(loop.waitForFirstSave(std::chrono::seconds(20))) << "the save loop reported no save, kill " << kill;
+        // One kill in four is timed from the start, so that some land while the process starts up,
+        // loads and cleans up after the previous kill; the others land in the middle of its saves.
+        const bool early = kill % 4 == 0;
+        if (!early) {
+            ASSERT_TRUE(loop.waitForFirstSave(std::chrono::seconds(20))) << "the save loop reported no save, kill " << kill;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         const int status = loop.killNow();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the save loop ended by itself before kill " << kill << " (status " << status << ")";
 
         const int reported = loop.lastReported();
-        ASSERT_GT(reported, round) << "kill " << kill << ": the run did not go on from the saved round";
-        ASSERT_TRUE(fs::exists(settingsFile()));
-        const int onDisk = roundOnDisk(kill);
-        ASSERT_TRUE(onDisk == reported || onDisk == reported + 1)
-            << "kill " << kill << ": the file holds round " << onDisk << ", the run had finished round " << reported;
-        if (onDisk == reported + 1) ++killsAfterRename;
+        if (reported > 0) {
+            ASSERT_EQ(loop.firstReported(), round + 1) << "kill " << kill << ": the run did not go on from the saved round";
+        }
+        const int finished = reported > 0 ? reported : round;
+        const int onDisk = fs::exists(settingsFile()) ? roundOnDisk(kill) : 0;
+        ASSERT_TRUE(onDisk == finished || onDisk == finished + 1)
+            << "kill " << kill << ": the file holds round " << onDisk << ", the runs had finished round " << finished;
+        if (onDisk == finished + 1) ++killsAfterRename;
         if (fs::exists(platform::storage::temporaryPathFor(settingsFile()))) ++killsWithTemporary;
         const std::vector<std::string> stray = strayFiles();
         ASSERT_TRUE(stray.empty()) << "kill " << kill << " left " << stray.front() << " behind";
@@ -174,9 +183,10 @@ TEST_F(CrashSafeSaveTest, EveryKillLeavesTheLastOrTheNextWholeSave) {
     RecordProperty("kills", kills);
     RecordProperty("killsWithTemporary", killsWithTemporary);
     RecordProperty("killsAfterRename", killsAfterRename);
-    std::printf("%d kills, %d of them during a write (a temporary file left), %d between rename and report; "
+    std::printf("%d kills, %d of them during a write (a temporary file left), %d between the rename and the report; "
                 "last round %d\n",
                 kills, killsWithTemporary, killsAfterRename, round);
+    ASSERT_GT(round, 0) << "no save ever finished";
 
     // The next start removes the interrupted save's temporary file and finds the last whole save.
     Log log;
