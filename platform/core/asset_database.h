@@ -35,6 +35,10 @@ public:
     virtual ObjectTemplate loadTemplate(const std::string& name) = 0;
     virtual SettingsDesc loadSettings(const std::string& name) = 0;
     virtual Material loadMaterial(const std::string& name) = 0;
+    // An object list by name (a level file); sources without them refuse every name.
+    virtual ObjectListDesc loadObjectList(const std::string& name) {
+        throw LoadError("no object list \"" + name + "\" in this asset source");
+    }
 };
 
 class AssetDatabase {
