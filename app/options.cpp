@@ -25,6 +25,9 @@ ParseResult parseOptions(int argc, char** argv) {
     cli.add_option("--seed", o.seed, "Seed of the game's randomness");
     std::string size;
     cli.add_option("--size", size, "Screen size WxH in pixels (default 540x960)");
+    cli.add_flag("--autoplay", o.autoplay, "A driver plays through the pointer, as a person would");
+    int levels = 0;
+    auto* levelsOpt = cli.add_option("--levels", levels, "Play N levels in a row, then stop")->check(CLI::Range(1, 100000));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -37,6 +40,7 @@ ParseResult parseOptions(int argc, char** argv) {
     }
     if (framesOpt->count()) o.frames = frames;
     if (secondsOpt->count()) o.seconds = seconds;
+    if (levelsOpt->count()) o.levels = levels;
     if (!size.empty()) {
         std::smatch m;
         if (!std::regex_match(size, m, std::regex(R"((\d{1,5})x(\d{1,5}))")) || std::stoi(m[1]) < 1 || std::stoi(m[2]) < 1) {

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <optional>
 
+#include "app/autoplay_driver.h"
 #include "app/engine_setup.h"
+#include "app/level_run.h"
 #include "app/options.h"
 #include "app/scripted_input.h"
 #include "app/state_dump.h"
@@ -36,6 +38,7 @@ int runMain(int argc, char** argv) {
         o.headless = true;
     }
 
+    if (o.autoplay && !o.inputScript.empty()) return fail("--autoplay and --input both drive the pointer; give one of them");
     std::optional<platform::input::InputScript> script;
     if (!o.inputScript.empty()) {
         try {
@@ -58,7 +61,9 @@ int runMain(int argc, char** argv) {
     auto& input = engine->service<platform::input::InputService>();
     input.state().setScreenSize(o.size.x, o.size.y);
     ScriptedInput scripted(input, engine->findService<platform::ui::UiSystem>(), std::move(script));
-    engine->setStage(platform::core::FrameStage::Input, &scripted);
+    AutoplayDriver autoplay(input, engine->findService<platform::ui::UiSystem>(), o.seed);
+    if (o.autoplay) engine->setStage(platform::core::FrameStage::Input, &autoplay);
+    else engine->setStage(platform::core::FrameStage::Input, &scripted);
 
     try {
         if (o.scene.empty()) engine->loadScene(0);
@@ -69,13 +74,16 @@ int runMain(int argc, char** argv) {
 
     const float step = 1.0f / static_cast<float>(o.fps);
     long frames = 0;
-    const bool bounded = o.frames || o.seconds;
+    const bool bounded = o.frames || o.seconds || o.levels;
+    std::optional<LevelRun> levels;
+    if (o.levels) levels.emplace(*o.levels);
     while (!engine->quitRequested()) {
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && engine->time().now() + 1e-9 >= *o.seconds) break;
         if (!bounded && engine->time().now() + 1e-9 >= kDefaultHeadlessSeconds) break;
         engine->runFrame(step);
         ++frames;
+        if (levels && !levels->afterFrame(*engine)) break;
     }
 
     if (!o.dumpState.empty()) {
@@ -86,11 +94,14 @@ int runMain(int argc, char** argv) {
     const std::string sceneName = engine->scene().name();
     engine->quit();
     auto& settings = engine->service<platform::storage::SettingsService>().settings();
-    nlohmann::json summary = {{"frames", frames},
-                              {"scene", sceneName},
-                              {"savedLevel", settings.getInt("CURRENT_LEVEL", 1)}};
+    nlohmann::json summary = levels ? levels->summary() : nlohmann::json::object();
+    summary["frames"] = frames;
+    summary["scene"] = sceneName;
+    summary["seed"] = o.seed;
+    summary["savedLevel"] = settings.getInt("CURRENT_LEVEL", 1);
     std::printf("%s\n", summary.dump().c_str());
-    return 0;
+    // A level that never ended is a fault of the level or the player, not of the run.
+    return levels && levels->timedOut() ? 1 : 0;
 }
 
 } // namespace app
