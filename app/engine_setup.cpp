@@ -12,6 +12,20 @@
 
 namespace app {
 
+namespace {
+// Every scene starts the game's randomness afresh from the run's seed, so that a level plays the
+// same with the same seed and input whatever was played before it.
+class SceneSeed : public platform::core::EngineService {
+public:
+    SceneSeed(platform::core::Random& random, unsigned long seed) : m_random(random), m_seed(seed) {}
+    void onSceneLoaded(platform::core::Scene&) override { m_random.reseed(m_seed); }
+
+private:
+    platform::core::Random& m_random;
+    unsigned long m_seed;
+};
+} // namespace
+
 std::filesystem::path defaultAssetsDir() { return SCENTSTACK_ASSETS_DIR; }
 
 std::unique_ptr<platform::core::Engine> makeEngine(const EngineSetup& setup) {
@@ -19,6 +33,7 @@ std::unique_ptr<platform::core::Engine> makeEngine(const EngineSetup& setup) {
     auto source = std::make_shared<platform::assets::FileAssetSource>(setup.assetsDir.empty() ? defaultAssetsDir() : setup.assetsDir);
     auto engine = std::make_unique<platform::core::Engine>(source);
     engine->random().reseed(setup.seed);
+    engine->addService<SceneSeed>(engine->random(), setup.seed);
     engine->addService<platform::storage::SettingsService>(setup.dataDir, engine->log());
     engine->addService<platform::input::InputService>();
     engine->addService<platform::ui::UiSystem>(*engine);
