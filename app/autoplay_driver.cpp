@@ -29,6 +29,8 @@ constexpr float kLookAhead = 42.0f;
 constexpr float kHandSlide = 10.0f;
 // Clearance kept between the stack and a hazard (world units).
 constexpr float kHazardMargin = 0.6f;
+// The run speed, for how soon the stack meets what lies ahead.
+constexpr float kRunSpeed = 28.0f;
 
 bool tagIs(const platform::core::SceneObject& o, const char* tag) { return o.tag() == tag; }
 
@@ -228,8 +230,14 @@ void AutoplayDriver::plan() {
                 if (s.zMax < m_playerZ + kStackFirstAhead - 1.0f) break;
                 const float half = m_bottleHalfWidth + kHazardMargin;
                 if (s.xMax >= col - half && s.xMin <= col + half) {
+                    // One the front bottle meets only after there is time to get clear of it
+                    // (a reaction, and the lag of a long stack's sway) weighs little yet, so
+                    // that bottles on the way to it are still gathered.
+                    const float meetIn = std::max(0.0f, s.zMin - front) / kRunSpeed;
+                    const float clearIn = 0.35f + 0.07f * static_cast<float>(m_stackCount) + m_reaction;
+                    const float soon = meetIn > clearIn + 0.4f ? 0.35f : 1.0f;
                     const float weight = m_stackCount > 0 ? 1.0f : 0.3f;
-                    score -= (s.kind == Seen::Kind::Obstacle ? 60.0f : 40.0f) * weight * (s.zMin < front + kLookAhead ? 1.0f : 0.5f);
+                    score -= (s.kind == Seen::Kind::Obstacle ? 60.0f : 40.0f) * weight * soon;
                 }
                 break;
             }
