@@ -55,7 +55,7 @@ bool LevelRun::afterFrame(platform::core::Engine& engine) {
         // The first frame of a scene, or the first after the next level's scene was loaded.
         begin(engine);
         if (!m_playing) {
-            m_results.push_back({"timeout", 0, engine.scene().name()});
+            m_noLevel = true;
             return false;
         }
     }

@@ -38,9 +38,11 @@ public:
     explicit LevelRun(int levels) : m_levelsWanted(levels) {}
 
     // Call after every frame. Returns false once the run is over (all levels played, a timeout,
-    // or a scene with no level to play).
+    // or a scene with no level to play: see noLevel()).
     bool afterFrame(platform::core::Engine& engine);
     const std::vector<LevelResult>& results() const { return m_results; }
+    // The scene had no level manager, so there was no level to play.
+    bool noLevel() const { return m_noLevel; }
     bool timedOut() const { return !m_results.empty() && m_results.back().result == "timeout"; }
     // The summary's fields: the last level's figures, `result` "won" only if every level was won
     // (otherwise the first other result), and every level in `levels`.
@@ -62,6 +64,7 @@ private:
     long m_endFrame = 0;
     int m_level = 0;
     bool m_waitingForScene = false;
+    bool m_noLevel = false;
 };
 
 } // namespace app

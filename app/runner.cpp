@@ -92,6 +92,10 @@ int runMain(int argc, char** argv) {
         if (!out) return fail("cannot write the state dump to " + o.dumpState);
     }
     const std::string sceneName = engine->scene().name();
+    if (levels && levels->noLevel()) {
+        engine->quit();
+        return fail("--levels: the scene \"" + sceneName + "\" has no LevelManager, so it has no level to play");
+    }
     engine->quit();
     auto& settings = engine->service<platform::storage::SettingsService>().settings();
     nlohmann::json summary = levels ? levels->summary() : nlohmann::json::object();

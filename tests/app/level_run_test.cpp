@@ -139,9 +139,11 @@ TEST_F(LevelRunTest, ALevelThatNeverEndsTimesOutWithStatus1) {
     EXPECT_EQ(r.summary["savedLevel"], 1);
 }
 
-TEST_F(LevelRunTest, AutoplayAndAnInputScriptCannotBothDrive) {
-    Outcome r = play("--scene Runner --levels 1 --autoplay --input " + data("level1_loss.input"));
-    EXPECT_EQ(r.status, 2);
+TEST_F(LevelRunTest, RunsThatCannotPlayLevelsAreRefused) {
+    Outcome both = play("--scene Runner --levels 1 --autoplay --input " + data("level1_loss.input"));
+    EXPECT_EQ(both.status, 2) << "the driver and a script cannot both hold the pointer";
+    Outcome none = play("--scene Sandbox --levels 1");
+    EXPECT_EQ(none.status, 2) << "a scene without a level manager has no level to play";
 }
 
 } // namespace
