@@ -210,7 +210,7 @@ void AutoplayDriver::plan() {
     for (int i = 0; i < kCandidates; ++i) {
         const float x = m_laneMin + (m_laneMax - m_laneMin) * static_cast<float>(i) / (kCandidates - 1);
         const float col = x + kStackSideOffset;
-        float score = -0.15f * std::abs(x - m_targetX) - 0.05f * std::abs(x - m_playerX);
+        float score = -0.4f * std::abs(x - m_targetX) - 0.1f * std::abs(x - m_playerX);
         for (int k = 0; k < m_seenCount; ++k) {
             const Seen& s = m_seen[static_cast<size_t>(k)];
             const float ahead = std::max(0.0f, s.zMin - m_playerZ);

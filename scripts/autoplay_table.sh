@@ -18,7 +18,12 @@ run() {
     printf '{ "CURRENT_LEVEL": %d, "GAME_TYPE_0": %d }\n' "$level" "$level" >"$dir/settings.json"
     "$BIN" --headless --scene "$SCENE" --levels 1 --data-dir "$dir" --seed "$seed" "$@" 2>/dev/null || true
 }
-field() { python3 -c "import json,sys; d=json.loads(sys.argv[1]); print(d.get('$1'))" "$2"; }
+field() {
+    python3 -c "
+import json, sys
+try: print(json.loads(sys.argv[1]).get('$1'))
+except ValueError: print('none')" "$2"
+}
 
 # A held finger: down in the middle of the screen after 0.3 s, never moved, never lifted.
 hold="$WORK/hold.input"
@@ -33,7 +38,7 @@ for level in $LEVELS; do
         ar=$(field result "$a"); ab=$(field perfume_count "$a"); am=$(field endGameMultiplier "$a")
         hr=$(field result "$h"); hb=$(field perfume_count "$h"); hm=$(field endGameMultiplier "$h")
         [ "$ar" = won ] && wins=$((wins + 1))
-        { [ "$ab" -gt "$hb" ] && [ "$am" -gt "$hm" ]; } && beat=$((beat + 1))
+        { [ "$ab" -gt "$hb" ] 2>/dev/null && [ "$am" -gt "$hm" ] 2>/dev/null; } && beat=$((beat + 1))
         printf '%-6s %-5s %-8s %-8s %-6s %-5s | %-8s %-8s %-6s %-5s\n' "$level" "$seed" "$ar" "$ab" "" "$am" "$hr" "$hb" "" "$hm"
     done
     echo "level $level: autoplay won $wins/10; more bottles and a higher multiplier than the held finger on $beat/10"
