@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::input::InputScript script;
     try {
         script = platform::input::InputScript::parse(text, "fuzz.input");
-    } catch (const platform::input::InputScriptError&) {
+    } catch (const platform::input::InputScriptError& error) {
+        fuzz::refused(error);
         return 0;
     }
     const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;

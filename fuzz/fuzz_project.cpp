@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         engine = fuzz::quietEngine(root);
         engine->loadScene("Sandbox");
-    } catch (const platform::core::LoadError&) {
+    } catch (const platform::core::LoadError& error) {
+        fuzz::refused(error);
         return 0;
     }
     fuzz::runFrames(*engine, 1);

@@ -11,8 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto engine = fuzz::quietEngine(app::defaultAssetsDir());
     try {
         engine->loadScene(file.string());
-    } catch (const platform::core::LoadError&) {
-        return 0; // refused with a message: what a bad file should get
+    } catch (const platform::core::LoadError& error) {
+        fuzz::refused(error); // refused with a message: what a bad file should get
+        return 0;
     }
     fuzz::runFrames(*engine, 3);
     return 0;

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto engine = fuzz::quietEngine(assets.put(fuzz::asText(data, size)));
     try {
         engine->assets().settings("fuzz_input");
-    } catch (const platform::core::LoadError&) {
+    } catch (const platform::core::LoadError& error) {
+        fuzz::refused(error);
     }
     return 0;
 }

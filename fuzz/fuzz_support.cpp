@@ -94,4 +94,9 @@ void runFrames(platform::core::Engine& engine, int frames) {
     for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.runFixedFrame(60.0);
 }
 
+void refused(const std::exception& error) {
+    static const bool verbose = std::getenv("SCENTSTACK_FUZZ_VERBOSE") != nullptr;
+    if (verbose) std::fprintf(stderr, "refused: %s\n", error.what());
+}
+
 } // namespace fuzz

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,6 +41,10 @@ std::unique_ptr<platform::core::Engine> quietEngine(const std::filesystem::path&
 
 // Runs `frames` fixed frames of 1/60 s (behaviours see the data the input gave them).
 void runFrames(platform::core::Engine& engine, int frames);
+
+// Called where a target's input was refused with a message; prints it when SCENTSTACK_FUZZ_VERBOSE
+// is set, to see whether a seed gets past the first checks.
+void refused(const std::exception& error);
 
 inline std::string_view asText(const uint8_t* data, size_t size) {
     return {reinterpret_cast<const char*>(data), size};

@@ -4,7 +4,7 @@
 # A fault leaves its input in BUILD_DIR/artifacts/<target>/; copy it into fuzz/corpus/<target>/
 # once it is fixed, so that `make test` replays it from then on.
 set -uo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 seconds=$2
 jobs=${3:-1}
 manifest=$build/fuzz_targets.txt
@@ -30,14 +30,19 @@ while read -r name exe seeds; do
   echo "fuzz: $name for ${seconds}s"
   workers=()
   [ "$jobs" -gt 1 ] && workers=(-jobs="$jobs" -workers="$jobs")
-  "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    "${workers[@]}" -artifact_prefix="$artifacts/" "$corpus" "$gathered" >"$log" 2>&1
+  # From the build folder, where parallel workers write their fuzz-N.log files.
+  (cd "$build" && rm -f fuzz-[0-9]*.log &&
+    "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      "${workers[@]}" -artifact_prefix="$artifacts/" "$corpus" "$gathered" >"$log" 2>&1)
   rc=$?
-  [ "$jobs" -gt 1 ] && cat fuzz-*.log >>"$log" 2>/dev/null && rm -f fuzz-*.log
+  if [ "$jobs" -gt 1 ]; then
+    cat "$build"/fuzz-[0-9]*.log >>"$log" 2>/dev/null
+    rm -f "$build"/fuzz-[0-9]*.log
+  fi
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{s += $2} END {print s + 0}')
   found=$(find "$artifacts" -type f | wc -l)
-  line=$(awk -v n="$name" -v r="$runs" -v s="$seconds" -v c="$(find "$corpus" -type f | wc -l)" -v f="$found" \
-    'BEGIN { printf "%-16s %10d runs in %5.1f min, corpus %5d files, %d faults", n, r, s / 60, c, f }')
+  line=$(awk -v n="$name" -v r="$runs" -v s="$seconds" -v w="$jobs" -v c="$(find "$corpus" -type f | wc -l)" -v f="$found" \
+    'BEGIN { printf "%-16s %10d runs in %d x %4.1f min, corpus %5d files, %d faults", n, r, w, s / 60, c, f }')
   [ $rc -ne 0 ] && { line="$line (exit $rc, see $log)"; status=1; }
   summary+=("$line")
 done <"$manifest"
