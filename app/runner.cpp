@@ -29,12 +29,24 @@ int fail(const std::string& message) {
 
 } // namespace
 
+// What a plain start plays when there is no window: the game scene, three levels, self-driven.
+constexpr int kDefaultAutoplayLevels = 3;
+constexpr const char* kDefaultGameScene = "Runner";
+
 int runMain(int argc, char** argv) {
     ParseResult parsed = parseOptions(argc, argv);
     if (parsed.exitCode >= 0) return parsed.exitCode;
     Options& o = parsed.options;
     if (!o.headless) {
-        std::printf("scentstack: no window runner yet; playing headless from the start-up scene\n");
+        // With nothing to watch, a run that is only started shows the game playing itself.
+        const bool unbounded = !o.frames && !o.seconds && !o.levels && o.inputScript.empty();
+        if (unbounded) {
+            o.autoplay = true;
+            o.levels = kDefaultAutoplayLevels;
+            if (o.scene.empty()) o.scene = kDefaultGameScene;
+        }
+        std::printf("scentstack: no window to open here; playing headless%s\n",
+                    unbounded ? " under autoplay, three levels" : "");
         std::fflush(stdout); // before the log lines on standard error
         o.headless = true;
     }
