@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/scripted_input.h"
 #include "app/state_dump.h"
+#include "app/window_runner.h"
 #include "kit/constants/player_pref_constants.h"
 #include "platform/core/object_desc.h"
 #include "platform/storage/data_folder.h"
@@ -31,10 +32,17 @@ int runMain(int argc, char** argv) {
     ParseResult parsed = parseOptions(argc, argv);
     if (parsed.exitCode >= 0) return parsed.exitCode;
     Options& o = parsed.options;
+    std::unique_ptr<platform::gfx::Window> window;
     if (!o.headless) {
-        std::printf("scentstack: no window runner yet; playing headless from the start-up scene\n");
-        std::fflush(stdout); // before the log lines on standard error
-        o.headless = true;
+        std::string why;
+        // A screenshot needs no screen: SDL's off-screen driver draws it just as well.
+        window = platform::gfx::Window::open({o.size, "Scent Stack", true, !o.screenshot.empty()}, why);
+        if (!window) {
+            if (!o.screenshot.empty()) return fail("--screenshot: " + why);
+            std::printf("scentstack: %s; playing headless\n", why.c_str());
+            std::fflush(stdout); // before the log lines on standard error
+            o.headless = true;
+        }
     }
 
     std::optional<platform::input::InputScript> script;
@@ -59,6 +67,11 @@ int runMain(int argc, char** argv) {
     auto& input = engine->service<platform::input::InputService>();
     input.state().setScreenSize(o.size.x, o.size.y);
     ScriptedInput scripted(input, engine->findService<platform::ui::UiSystem>(), std::move(script));
+    if (window) {
+        scripted.setWindow(window.get());
+        input.state().setTouchDrivesPointer(true);
+        input.state().setScreenSize(window->drawableSize().x, window->drawableSize().y);
+    }
     engine->addStageRunner(platform::core::FrameStage::Input, scripted);
 
     try {
@@ -68,11 +81,15 @@ int runMain(int argc, char** argv) {
         return fail(e.what());
     }
 
+    long frames = 0;
+    if (window) {
+        frames = runWindowed(*engine, *window, o);
+        if (frames < 0) return 2;
+    }
     // Fixed steps: game time is the frame count over the rate, so a long run does not drift.
     const double rate = static_cast<double>(o.fps);
-    long frames = 0;
     const bool bounded = o.frames || o.seconds;
-    while (!engine->quitRequested()) {
+    while (!window && !engine->quitRequested()) {
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && engine->time().reached(*o.seconds)) break;
         if (!bounded && engine->time().reached(kDefaultHeadlessSeconds)) break;
