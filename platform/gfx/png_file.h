@@ -1,4 +1,4 @@
-// Writing RGBA images as PNG files (stb_image_write).
+// Reading and writing RGBA images as PNG files (stb_image, stb_image_write).
 #pragma once
 
 #include <cstdint>
@@ -20,5 +20,7 @@ struct Image {
 
 // Writes `image` to `path`, replacing a file there; false with the reason when it cannot.
 bool writePng(const std::filesystem::path& path, const Image& image, std::string& error);
+// Reads the PNG at `path` as RGBA; false with the reason when it cannot.
+bool readPng(const std::filesystem::path& path, Image& image, std::string& error);
 
 } // namespace platform::gfx

@@ -27,8 +27,8 @@ namespace platform::gfx {
 // The light of every scene: one directional light (towards the light, world space) and ambient.
 struct Lighting {
     glm::vec3 towardsLight = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.55f));
-    glm::vec3 lightColor{0.62f, 0.60f, 0.56f};
-    glm::vec3 ambient{0.50f, 0.52f, 0.58f};
+    glm::vec3 lightColor{0.72f, 0.70f, 0.64f};
+    glm::vec3 ambient{0.40f, 0.42f, 0.48f};
 };
 
 // What the main camera renders from this frame.
