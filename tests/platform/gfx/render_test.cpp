@@ -116,6 +116,24 @@ TEST_F(SceneDrawing, TheCameraNoiseShakesTheViewWithoutMovingTheCamera) {
     EXPECT_EQ(cam.transform().position(), glm::vec3(0, 0, -10)) << "the transform itself never moves";
 }
 
+TEST_F(SceneDrawing, TheStripesTextureScrollsWithTheMainTextureOffset) {
+    SceneObject& cam = camera({0, 0, -10});
+    MeshRenderer& belt = cube("Belt", {0, 0, 0}, {1, 1, 1, 1}, "plane");
+    belt.transform().setLocalScale({4, 1, 4});
+    belt.transform().setLocalEulerAngles({-90, 0, 0}); // faces the camera, texture v up
+    belt.material().texture = "stripes";
+    belt.material().shader = "Unlit";
+    const glm::vec2 low = onScreen(cam, {0, -1, 0});  // v = 0.25
+    const glm::vec2 high = onScreen(cam, {0, 1, 0});  // v = 0.75
+    auto image = frame();
+    const int lowBefore = pixel(image, low).r, highBefore = pixel(image, high).r;
+    EXPECT_GT(lowBefore, highBefore + 30) << "a light stripe below a darker one";
+    belt.setTextureOffset({0, -0.5f});
+    image = frame();
+    EXPECT_EQ(pixel(image, low).r, highBefore) << "half a period on, the stripes have swapped";
+    EXPECT_EQ(pixel(image, high).r, lowBefore);
+}
+
 class UiDrawing : public RenderTest {};
 
 TEST_F(UiDrawing, ImagesAndLabelsAreDrawnWhereTheLayoutPutsThemOverTheScene) {
