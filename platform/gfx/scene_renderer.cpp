@@ -12,6 +12,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/gfx/mesh_data.h"
+#include "platform/scene/blob_shadow.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/camera_noise.h"
 #include "platform/scene/mesh_renderer.h"
@@ -75,6 +76,20 @@ std::array<uint8_t, 4 * 4 * 16> stripesPixels() {
     return p;
 }
 
+// The procedural "blob": white, its alpha a soft round falloff from the centre.
+std::array<uint8_t, 32 * 32 * 4> blobPixels() {
+    std::array<uint8_t, 32 * 32 * 4> p{};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float d = glm::length(glm::vec2(x - 15.5f, y - 15.5f)) / 16.0f;
+            const float a = glm::clamp(1.0f - d * d, 0.0f, 1.0f);
+            uint8_t* px = &p[static_cast<size_t>((y * 32 + x) * 4)];
+            px[0] = px[1] = px[2] = 255;
+            px[3] = static_cast<uint8_t>(a * 255.0f);
+        }
+    return p;
+}
+
 } // namespace
 
 ViewSetup mainView(core::Scene& scene, double time, glm::ivec2 screenSize) {
@@ -112,6 +127,9 @@ bool SceneRenderer::init(std::string& error) {
     m_uLightColor = glGetUniformLocation(p, "uLightColor");
     m_uAmbient = glGetUniformLocation(p, "uAmbient");
     m_uLit = glGetUniformLocation(p, "uLit");
+    m_shadowMaterial.baseColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    m_shadowMaterial.texture = "blob";
+    m_shadowMaterial.shader = "Unlit";
     m_opaque.reserve(256);
     m_translucent.reserve(256);
     return true;
@@ -160,7 +178,12 @@ GLuint SceneRenderer::texture(const std::string& name) {
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     // Unknown names draw untextured (white): the material's colour still shows.
-    if (name == "stripes") {
+    if (name == "blob") {
+        const auto pixels = blobPixels();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else if (name == "stripes") {
         const auto pixels = stripesPixels();
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -176,18 +199,35 @@ GLuint SceneRenderer::texture(const std::string& name) {
     return m_textures.emplace(name, t).first->second;
 }
 
-void SceneRenderer::draw(const DrawItem& item) {
-    const core::Material& m = item.renderer->drawnMaterial();
-    glUniformMatrix4fv(m_uModel, 1, GL_FALSE, glm::value_ptr(item.model));
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+void SceneRenderer::draw(const DrawItem& item) { draw(*item.mesh, item.renderer->drawnMaterial(), item.model); }
+
+void SceneRenderer::draw(const GpuMesh& mesh, const core::Material& m, const glm::mat4& model) {
+    glUniformMatrix4fv(m_uModel, 1, GL_FALSE, glm::value_ptr(model));
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     glUniformMatrix3fv(m_uNormal, 1, GL_FALSE, glm::value_ptr(normal));
     glUniform4f(m_uColor, m.baseColor.r, m.baseColor.g, m.baseColor.b, m.baseColor.a);
     glUniform2f(m_uTexScale, m.textureScale.x, m.textureScale.y);
     glUniform2f(m_uTexOffset, m.textureOffset.x, m.textureOffset.y);
     glUniform1i(m_uLit, m.shader == "Unlit" ? 0 : 1);
     glBindTexture(GL_TEXTURE_2D, texture(m.texture));
-    glBindVertexArray(item.mesh->vao);
-    glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+}
+
+void SceneRenderer::drawShadows(core::Scene& scene) {
+    const GpuMesh& disc = mesh("plane");
+    for (const scene::BlobShadow& shadow : scene.each<scene::BlobShadow>()) {
+        const glm::vec3 p = shadow.transform().position();
+        const float height = p.y - shadow.groundHeight;
+        m_shadowMaterial.baseColor.a = shadow.opacityAt(height);
+        if (m_shadowMaterial.baseColor.a <= 0.0f) continue;
+        // Wider as it fades, as a real penumbra grows with the distance to the ground.
+        const float size = 2.0f * shadow.radius * (1.0f + 0.5f * height / shadow.fadeHeight);
+        // Lifted a little over the ground so that the ground never hides it.
+        const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), {p.x, shadow.groundHeight + 0.02f, p.z}),
+                                           {size, 1.0f, size});
+        draw(disc, m_shadowMaterial, model);
+    }
 }
 
 void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
@@ -230,6 +270,7 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    drawShadows(scene);
     for (const DrawItem& item : m_translucent) draw(item);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -1,6 +1,6 @@
 // Draws the scene's mesh renderers as the main camera sees them: procedural meshes, materials
 // with "_BaseColor" and an optional main texture, one directional light and ambient light.
-// Opaque objects first, then translucent ones from far to near.
+// Opaque objects first, then blob shadows, then translucent objects from far to near.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/assets_types.h"
 #include "platform/gfx/gl_program.h"
 
 namespace platform::core {
@@ -71,6 +72,8 @@ private:
     const GpuMesh& mesh(const std::string& name);
     GLuint texture(const std::string& name);
     void draw(const DrawItem& item);
+    void draw(const GpuMesh& mesh, const core::Material& material, const glm::mat4& model);
+    void drawShadows(core::Scene& scene);
 
     GlProgram m_program;
     GLint m_uModel = -1, m_uViewProj = -1, m_uNormal = -1, m_uColor = -1, m_uTexScale = -1, m_uTexOffset = -1,
@@ -79,6 +82,7 @@ private:
     std::unordered_map<std::string, GLuint> m_textures;
     std::vector<DrawItem> m_opaque;
     std::vector<DrawItem> m_translucent;
+    core::Material m_shadowMaterial;
 };
 
 } // namespace platform::gfx

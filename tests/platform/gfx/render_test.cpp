@@ -4,6 +4,7 @@
 #include "platform/gfx/render_fixture.h"
 
 #include "platform/core/scene_object.h"
+#include "platform/scene/blob_shadow.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/camera_noise.h"
 #include "platform/scene/mesh_renderer.h"
@@ -132,6 +133,27 @@ TEST_F(SceneDrawing, TheStripesTextureScrollsWithTheMainTextureOffset) {
     image = frame();
     EXPECT_EQ(pixel(image, low).r, highBefore) << "half a period on, the stripes have swapped";
     EXPECT_EQ(pixel(image, high).r, lowBefore);
+}
+
+TEST_F(SceneDrawing, ABlobShadowDarkensTheGroundUnderItsObjectAndFadesWithHeight) {
+    SceneObject& cam = camera({0, 6, -8}, {35, 0, 0});
+    MeshRenderer& ground = cube("Ground", {0, -0.5f, 0}, {1, 1, 1, 1});
+    ground.transform().setLocalScale({20, 1, 20});
+    SceneObject& ball = scene().createObject("Ball");
+    ball.transform().setLocalPosition({0, 0.5f, 0});
+    ball.transform().setLocalScale(glm::vec3(0.2f)); // small: the shadow reaches past it
+    ball.add<MeshRenderer>().mesh = "sphere";
+    auto& shadow = ball.add<platform::scene::BlobShadow>();
+    shadow.radius = 1.0f;
+    shadow.opacity = 0.5f;
+    const glm::vec2 beside = onScreen(cam, {0.5f, 0, 0}); // on the ground, inside the shadow's radius
+    const glm::vec2 far = onScreen(cam, {3, 0, 0});
+    const auto image = frame();
+    EXPECT_LT(pixel(image, beside).r, pixel(image, far).r - 40) << "the ground is darker under the object";
+
+    ball.transform().setLocalPosition({0, 0.5f + shadow.fadeHeight, 0});
+    const auto raised = frame();
+    EXPECT_EQ(pixel(raised, beside).r, pixel(raised, far).r) << "at the fade height the shadow is gone";
 }
 
 class UiDrawing : public RenderTest {};
