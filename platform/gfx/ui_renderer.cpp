@@ -76,6 +76,7 @@ bool UiRenderer::init(std::string& error, std::string& warning) {
     m_uRectMin = m_program.uniform("uRectMin");
     m_uRectMax = m_program.uniform("uRectMax");
     m_uRadius = m_program.uniform("uRadius");
+    m_uEllipse = m_program.uniform("uEllipse");
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
     glGenBuffers(1, &m_vbo);
@@ -125,7 +126,7 @@ void UiRenderer::drawShape(glm::vec2 min, glm::vec2 max, glm::vec4 color, int sh
     glUniform2f(m_uRectMin, min.x, min.y);
     glUniform2f(m_uRectMax, max.x, max.y);
     glUniform1f(m_uRadius, shape == Rounded ? std::min(shortSide * 0.25f, 24.0f) : 0.0f);
-    glUniform1i(m_program.uniform("uEllipse"), shape == Circle ? 1 : 0);
+    glUniform1i(m_uEllipse, shape == Circle ? 1 : 0);
     m_vertices.clear();
     m_vertices.insert(m_vertices.end(), {{{min.x, min.y}, {0, 0}}, {{max.x, min.y}, {1, 0}}, {{max.x, max.y}, {1, 1}},
                                          {{min.x, min.y}, {0, 0}}, {{max.x, max.y}, {1, 1}}, {{min.x, max.y}, {0, 1}}});

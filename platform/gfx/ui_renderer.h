@@ -38,7 +38,7 @@ private:
     void upload(GLsizei count);
 
     GlProgram m_program;
-    GLint m_uScreen = -1, m_uColor = -1, m_uMode = -1, m_uRectMin = -1, m_uRectMax = -1, m_uRadius = -1;
+    GLint m_uScreen = -1, m_uColor = -1, m_uMode = -1, m_uRectMin = -1, m_uRectMax = -1, m_uRadius = -1, m_uEllipse = -1;
     GLuint m_vao = 0, m_vbo = 0, m_atlas = 0;
     Font m_font;
     std::vector<QuadVertex> m_vertices;

@@ -2,6 +2,7 @@
 // window of the asked size, with the scene and the UI where they belong.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -82,6 +83,30 @@ TEST(ScreenshotRun, TheSizeOptionSetsTheShotsSize) {
     std::string error;
     ASSERT_TRUE(platform::gfx::readPng(png, image, error)) << error;
     EXPECT_EQ(image.size, glm::ivec2(270, 480));
+}
+
+TEST(ScreenshotRun, AShotIsTheSameOnEveryRunWithAnInputScript) {
+    test_support::TempDir dir("shot");
+    const auto script = dir.path() / "drag.input";
+    {
+        std::FILE* f = std::fopen(script.string().c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("0 down 270 300\n5 move 400 300\n10 up 400 300\n", f);
+        std::fclose(f);
+    }
+    std::vector<uint8_t> pixels[2];
+    for (int i = 0; i < 2; ++i) {
+        const auto png = dir.path() / ("run" + std::to_string(i) + ".png");
+        const ShotRun r = run("--scene " + shotScene() + " --frames 20 --input " + script.string() + " --screenshot " +
+                              png.string() + " --data-dir " + (dir.path() / "d").string());
+        if (noGl(r)) GTEST_SKIP() << "no OpenGL 3.3 core context on this machine: " << r.output;
+        ASSERT_EQ(r.status, 0) << r.output;
+        platform::gfx::Image image;
+        std::string error;
+        ASSERT_TRUE(platform::gfx::readPng(png, image, error)) << error;
+        pixels[i] = image.rgba;
+    }
+    EXPECT_EQ(pixels[0], pixels[1]) << "a fixed step: the same frame, byte for byte";
 }
 
 TEST(ScreenshotRun, BadScreenshotRequestsAreRefusedBeforeTheRun) {
