@@ -94,6 +94,9 @@ ParseResult parseOptions(int argc, char** argv) {
     const std::string defaultSize =
         std::to_string(platform::core::kDefaultScreenSize.x) + "x" + std::to_string(platform::core::kDefaultScreenSize.y);
     cli.add_option("--size", size, "Screen size WxH in pixels (default " + defaultSize + ")");
+    cli.add_flag("--autoplay", o.autoplay, "A driver plays through the pointer, as a person would");
+    std::string levels;
+    auto* levelsOpt = cli.add_option("--levels", levels, "Play N levels in a row, then stop (1 to 100000)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -132,6 +135,11 @@ ParseResult parseOptions(int argc, char** argv) {
     if (shotOpt->count()) {
         if (o.headless) return refuse("--screenshot draws the window; leave out --headless");
         if (auto fault = dumpTarget("--screenshot", o.screenshot)) return refuse(*fault);
+    }
+    if (levelsOpt->count()) {
+        int n = 0;
+        if (auto fault = wholeNumber("--levels", levels, 1, 100000, n)) return refuse(*fault);
+        o.levels = n;
     }
     if (!size.empty()) {
         std::smatch m;

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <optional>
 
+#include "app/autoplay_driver.h"
 #include "app/engine_setup.h"
+#include "app/level_run.h"
 #include "app/options.h"
 #include "app/scripted_input.h"
 #include "app/state_dump.h"
@@ -28,6 +30,10 @@ int fail(const std::string& message) {
 
 } // namespace
 
+// What a plain start plays when there is no window: the game scene, three levels, self-driven.
+constexpr int kDefaultAutoplayLevels = 3;
+constexpr const char* kDefaultGameScene = "Runner";
+
 int runMain(int argc, char** argv) {
     ParseResult parsed = parseOptions(argc, argv);
     if (parsed.exitCode >= 0) return parsed.exitCode;
@@ -39,12 +45,21 @@ int runMain(int argc, char** argv) {
         window = platform::gfx::Window::open({o.size, "Scent Stack", true, !o.screenshot.empty()}, why);
         if (!window) {
             if (!o.screenshot.empty()) return fail("--screenshot: " + why);
-            std::printf("scentstack: %s; playing headless\n", why.c_str());
+            // With nothing to watch, a run that is only started shows the game playing itself.
+            const bool unbounded = !o.frames && !o.seconds && !o.levels && o.inputScript.empty();
+            if (unbounded) {
+                o.autoplay = true;
+                o.levels = kDefaultAutoplayLevels;
+                if (o.scene.empty()) o.scene = kDefaultGameScene;
+            }
+            std::printf("scentstack: %s; playing headless%s\n", why.c_str(),
+                        unbounded ? " under autoplay, three levels" : "");
             std::fflush(stdout); // before the log lines on standard error
             o.headless = true;
         }
     }
 
+    if (o.autoplay && !o.inputScript.empty()) return fail("--autoplay and --input both drive the pointer; give one of them");
     std::optional<platform::input::InputScript> script;
     if (!o.inputScript.empty()) {
         try {
@@ -67,12 +82,20 @@ int runMain(int argc, char** argv) {
     auto& input = engine->service<platform::input::InputService>();
     input.state().setScreenSize(o.size.x, o.size.y);
     ScriptedInput scripted(input, engine->findService<platform::ui::UiSystem>(), std::move(script));
+    AutoplayDriver autoplay(input, engine->findService<platform::ui::UiSystem>(), o.seed);
+    std::optional<WindowWatch> watch;
     if (window) {
         scripted.setWindow(window.get());
         input.state().setTouchDrivesPointer(true);
         input.state().setScreenSize(window->drawableSize().x, window->drawableSize().y);
     }
-    engine->addStageRunner(platform::core::FrameStage::Input, scripted);
+    if (o.autoplay) {
+        // The driver owns the pointer; the window is still watched for its size and its closing.
+        if (window) engine->addStageRunner(platform::core::FrameStage::Input, watch.emplace(*window, input.state()));
+        engine->addStageRunner(platform::core::FrameStage::Input, autoplay);
+    } else {
+        engine->addStageRunner(platform::core::FrameStage::Input, scripted);
+    }
 
     try {
         if (o.scene.empty()) engine->loadScene(0);
@@ -81,20 +104,23 @@ int runMain(int argc, char** argv) {
         return fail(e.what());
     }
 
-    long frames = 0;
-    if (window) {
-        frames = runWindowed(*engine, *window, o);
-        if (frames < 0) return 2;
-    }
     // Fixed steps: game time is the frame count over the rate, so a long run does not drift.
     const double rate = static_cast<double>(o.fps);
-    const bool bounded = o.frames || o.seconds;
+    const bool bounded = o.frames || o.seconds || o.levels;
+    std::optional<LevelRun> levels;
+    if (o.levels) levels.emplace(*o.levels);
+    long frames = 0;
+    if (window) {
+        frames = runWindowed(*engine, *window, o, levels ? &*levels : nullptr);
+        if (frames < 0) return 2;
+    }
     while (!window && !engine->quitRequested()) {
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && engine->time().reached(*o.seconds)) break;
         if (!bounded && engine->time().reached(kDefaultHeadlessSeconds)) break;
         engine->runFixedFrame(rate);
         ++frames;
+        if (levels && !levels->afterFrame(*engine)) break;
     }
 
     if (!o.dumpState.empty()) {
@@ -103,13 +129,20 @@ int runMain(int argc, char** argv) {
         if (!out) return fail("cannot write the state dump to " + o.dumpState);
     }
     const std::string sceneName = engine->scene().name();
+    if (levels && levels->noLevel()) {
+        engine->quit();
+        return fail("--levels: the scene \"" + sceneName + "\" has no LevelManager, so it has no level to play");
+    }
     engine->quit();
     auto& settings = engine->service<platform::storage::SettingsService>().settings();
-    nlohmann::json summary = {{"frames", frames},
-                              {"scene", sceneName},
-                              {"savedLevel", Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.read(settings)}};
+    nlohmann::json summary = levels ? levels->summary() : nlohmann::json::object();
+    summary["frames"] = frames;
+    summary["scene"] = sceneName;
+    summary["seed"] = o.seed;
+    summary["savedLevel"] = Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.read(settings);
     std::printf("%s\n", summary.dump().c_str());
-    return 0;
+    // A level that never ended is a fault of the level or the player, not of the run.
+    return levels && levels->timedOut() ? 1 : 0;
 }
 
 } // namespace app

@@ -27,7 +27,13 @@ private:
 
 } // namespace
 
-long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, const Options& o) {
+void WindowWatch::runStage(platform::core::Engine&) {
+    m_ignored.beginFrame();
+    m_window.pollEvents(m_ignored);
+    m_state.setScreenSize(m_ignored.screenSize().x, m_ignored.screenSize().y);
+}
+
+long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, const Options& o, LevelRun* levels) {
     std::string error, warning;
     auto renderer = platform::gfx::Renderer::create(error, warning);
     if (!renderer) {
@@ -39,7 +45,8 @@ long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, 
     engine.addStageRunner(platform::core::FrameStage::Render, render);
 
     const bool shot = !o.screenshot.empty();
-    const bool fixedStep = shot || !o.inputScript.empty();
+    // A shot, a replay or the driver's play is the same on any machine.
+    const bool fixedStep = shot || !o.inputScript.empty() || o.autoplay;
     const long shotFrame = o.frames.value_or(60);
     const double rate = static_cast<double>(o.fps);
     platform::gfx::FramePacer pacer(fixedStep ? o.fps : engine.project().targetFrameRate);
@@ -59,6 +66,8 @@ long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, 
             engine.runFrame(static_cast<float>(pacer.waitForNextFrame()));
         }
         ++frames;
+        const bool levelsOver = levels && !levels->afterFrame(engine);
+        if (levelsOver && !last) break;
         if (last) {
             const auto image = platform::gfx::Renderer::readPixels(window.drawableSize());
             if (!platform::gfx::writePng(o.screenshot, image, error)) {
