@@ -189,6 +189,9 @@ GLuint SceneRenderer::texture(const std::string& name) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     } else {
+        // Said once per name (the texture is made once): the material's colour alone shows.
+        if (!name.empty() && m_engine)
+            m_engine->log().warning("Renderer: unknown main texture \"" + name + "\" (known: stripes); drawn untextured");
         const uint8_t white[4] = {255, 255, 255, 255};
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -231,6 +234,7 @@ void SceneRenderer::drawShadows(core::Scene& scene) {
 }
 
 void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
+    m_engine = &engine;
     core::Scene& scene = engine.scene();
     const ViewSetup view = mainView(scene, engine.time().now(), screenSize);
     glViewport(0, 0, screenSize.x, screenSize.y);

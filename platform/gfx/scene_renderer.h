@@ -83,6 +83,7 @@ private:
     std::vector<DrawItem> m_opaque;
     std::vector<DrawItem> m_translucent;
     core::Material m_shadowMaterial;
+    core::Engine* m_engine = nullptr; // the engine of the render() under way, for its log
 };
 
 } // namespace platform::gfx

@@ -156,6 +156,19 @@ TEST_F(SceneDrawing, ABlobShadowDarkensTheGroundUnderItsObjectAndFadesWithHeight
     EXPECT_EQ(pixel(raised, beside).r, pixel(raised, far).r) << "at the fade height the shadow is gone";
 }
 
+TEST_F(SceneDrawing, AnUnknownMainTextureIsReportedOnceAndDrawnInTheMaterialsColour) {
+    SceneObject& cam = camera({0, 0, -10});
+    MeshRenderer& r = cube("Odd", {0, 0, 0}, {1, 0, 0, 1});
+    r.material().texture = "no_such_texture";
+    frame();
+    const auto image = frame();
+    EXPECT_EQ(dominant(pixel(image, onScreen(cam, {0, 0, 0}))), 0);
+    int said = 0;
+    for (const auto& line : engine.log().lines())
+        if (line.text.find("unknown main texture \"no_such_texture\"") != std::string::npos) ++said;
+    EXPECT_EQ(said, 1);
+}
+
 class UiDrawing : public RenderTest {};
 
 TEST_F(UiDrawing, ImagesAndLabelsAreDrawnWhereTheLayoutPutsThemOverTheScene) {
