@@ -41,7 +41,9 @@ TEST(MeshData, EveryNamedMeshIsWellFormedWithItsDocumentedExtent) {
             // Convex shapes: a normal never points back to the centre (flat caps count as outward).
             if (glm::dot(v.normal, v.position - centre) < -1e-4f) ++inward;
         }
-        if (std::string(c.name) != "bottle") EXPECT_EQ(inward, 0);
+        if (std::string(c.name) != "bottle") {
+            EXPECT_EQ(inward, 0);
+        }
     }
 }
 
@@ -55,7 +57,9 @@ TEST(MeshData, TheLiquidFitsInsideTheBottleAndEveryRendererMeshNameIsBuilt) {
     const auto box = buildMesh("box");
     for (auto name : platform::scene::MeshRenderer::kMeshNames) {
         const auto m = buildMesh(name);
-        if (name != "box") EXPECT_NE(m.vertices.size(), box.vertices.size()) << name << " has a shape of its own";
+        if (name != "box") {
+            EXPECT_NE(m.vertices.size(), box.vertices.size()) << name << " has a shape of its own";
+        }
     }
     EXPECT_EQ(buildMesh("cube").vertices.size(), box.vertices.size()) << "an unknown name gives the box";
 }
