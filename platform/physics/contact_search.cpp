@@ -1,6 +1,6 @@
 // Finding the pairs that began to overlap in this step. Only bodies that changed since the last
-// step are looked at: each asks the broadphase trees for the bodies inside its swept box, and
-// the pair is tested exactly. A pair of bodies that both rest keeps the state it had.
+// step are looked at: each asks both broadphase trees for the bodies whose leaves meet its swept
+// box, and the pair is tested exactly. A pair of bodies that both rest keeps the state it had.
 #include <algorithm>
 #include <tuple>
 
@@ -17,7 +17,7 @@ struct PairQuery : btDbvt::ICollide {
     PairQuery(PhysicsWorld& w, CollisionBody& s, void (PhysicsWorld::*t)(CollisionBody&, CollisionBody&))
         : world(w), self(s), test(t) {}
     void Process(const btDbvtNode* leaf) override {
-        (world.*test)(self, BulletWorld::bodyOf(static_cast<const btDbvtProxy*>(leaf->data)));
+        (world.*test)(self, BulletWorld::bodyOf(leaf));
     }
     PhysicsWorld& world;
     CollisionBody& self;
@@ -41,8 +41,8 @@ void PhysicsWorld::findContacts() {
 void PhysicsWorld::testPairsOf(CollisionBody& body) {
     const btDbvtVolume volume = btDbvtVolume::FromMM(body.sweptMin, body.sweptMax);
     PairQuery query(*this, body, &PhysicsWorld::testPair);
-    for (btDbvt& tree : m_bullet->broadphase.m_sets)
-        tree.collideTVNoStackAlloc(tree.m_root, volume, m_bullet->queryStack, query);
+    for (btDbvt* tree : {&m_bullet->resting, &m_bullet->moving})
+        if (tree->m_root) tree->collideTVNoStackAlloc(tree->m_root, volume, m_bullet->queryStack, query);
 }
 
 void PhysicsWorld::testPair(CollisionBody& self, CollisionBody& other) {

@@ -60,6 +60,7 @@ public:
 private:
     friend class Collider;
     friend class RigidBody;
+    friend struct CollisionBody;
 
     struct Contact {
         Collider* first; // the one with the lower serial
@@ -76,7 +77,11 @@ private:
 
     void adoptScene(core::Engine& engine);
     void moveRigidBodies(float seconds);
+    void enterBroadphase();
     void syncBodies(core::Engine& engine);
+    void visit(core::Engine& engine, CollisionBody& body);
+    void moveLeaf(CollisionBody& body);
+    void settleMovers();
     void findContacts();
     void testPairsOf(CollisionBody& body);
     void testPair(CollisionBody& self, CollisionBody& other);
@@ -91,14 +96,18 @@ private:
     std::vector<std::unique_ptr<CollisionBody>> m_bodies; // in the world; index = Collider::m_body
     std::vector<std::unique_ptr<CollisionBody>> m_spare;  // removed bodies, kept for reuse
     std::vector<RigidBody*> m_rigidBodies;
-    std::vector<CollisionBody*> m_placed; // new or teleported since the last step (spare ones kept alive)
-    std::vector<CollisionBody*> m_moved;  // bodies that changed in this step
+    std::vector<CollisionBody*> m_placed;    // new or teleported since the last step (spare ones kept alive)
+    std::vector<CollisionBody*> m_placedNow; // ... taken as placed in this step
+    std::vector<CollisionBody*> m_pending;   // not yet in the broadphase
+    std::vector<CollisionBody*> m_posed;     // whose transform told of a change since the last step
+    std::vector<CollisionBody*> m_moving;    // in the moving tree
+    std::vector<CollisionBody*> m_moved;     // bodies that changed in this step
+    std::vector<CollisionBody*> m_lastMoved; // ... and in the last one
     std::vector<Contact> m_contacts;      // pairs that began in this step, then sorted
     TouchPool m_touches;                  // every body's list of the bodies it overlaps
     uint64_t m_step = 0;
     uint64_t m_sceneGeneration = 0;
     uint32_t m_nextSerial = 1;
-    int m_insertedSinceRebuild = 0; // colliders added since the broadphase tree was last rebuilt
     bool m_adopted = false;
     bool m_inStep = false;
 };
