@@ -41,10 +41,6 @@ void CollisionBody::poseChanged() {
     world->m_posed.push_back(this);
 }
 
-bool CollisionBody::fieldsChanged() const {
-    return collider->shapeParams() != seenParams || collider->center != seenCenter || collider->isTrigger != trigger;
-}
-
 const PointHull& CollisionBody::hull() {
     if (hullStale) {
         shape.setPoints(localPoints.data(), pointCount, margin);

@@ -44,8 +44,6 @@ ATTRIBUTE_ALIGNED16(struct) CollisionBody : core::PoseListener {
     // as the start of this step's sweep), or the body was placed since (a placement sync at the
     // start of the step takes the pose it has then as the start of the sweep).
     bool sync();
-    // Whether a shape field or isTrigger differs from what the last sync saw.
-    bool fieldsChanged() const;
     // How far the centre travelled during this step.
     btVector3 displacement() const { return moved ? pose.getOrigin() - lastPose.getOrigin() : btVector3(0, 0, 0); }
     // The general solver's view of the shape, brought up to date only when it is needed.

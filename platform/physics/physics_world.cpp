@@ -68,6 +68,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     }
     collider.m_world = this;
     collider.m_body = static_cast<int>(m_bodies.size());
+    m_watches.push_back({&collider, body->seenParams, body->seenCenter, body->trigger});
     m_bodies.push_back(std::move(body));
 }
 
@@ -91,8 +92,10 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     if (index + 1 != m_bodies.size()) {
         m_bodies[index] = std::move(m_bodies.back());
         m_bodies[index]->collider->m_body = static_cast<int>(index);
+        m_watches[index] = m_watches.back();
     }
     m_bodies.pop_back();
+    m_watches.pop_back();
 }
 
 void PhysicsWorld::addRigidBody(RigidBody& body) {
@@ -217,15 +220,22 @@ void PhysicsWorld::syncBodies(core::Engine& engine) {
     m_posed.clear();
     // Shape fields are plain members that game code sets: the only part of the step that looks
     // at every collider, a few compares each.
-    for (auto& owned : m_bodies)
-        if (owned->visitedStep != m_step && owned->fieldsChanged()) visit(engine, *owned);
+    const size_t count = m_watches.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 8 < count) __builtin_prefetch(m_watches[i + 8].collider);
+        const FieldWatch& w = m_watches[i];
+        if (w.collider->shapeParams() != w.params || w.collider->center != w.center || w.collider->isTrigger != w.trigger)
+            visit(engine, *m_bodies[i]);
+    }
     settleMovers();
 }
 
 void PhysicsWorld::visit(core::Engine& engine, CollisionBody& body) {
     if (body.visitedStep == m_step) return;
     body.visitedStep = m_step;
-    if (!body.sync()) return;
+    const bool changed = body.sync();
+    m_watches[static_cast<size_t>(body.collider->m_body)] = {body.collider, body.seenParams, body.seenCenter, body.trigger};
+    if (!changed) return;
     moveLeaf(body);
     body.queried = false;
     m_moved.push_back(&body);
@@ -240,12 +250,19 @@ void PhysicsWorld::visit(core::Engine& engine, CollisionBody& body) {
 void PhysicsWorld::moveLeaf(CollisionBody& body) {
     body.restingSteps = 0;
     if (!body.leaf) return;
+    const btDbvtVolume swept = btDbvtVolume::FromMM(body.sweptMin, body.sweptMax);
     if (!body.inMovingTree) {
-        // Leaving the resting tree: a placement or a field edit of a resting body changes only
-        // its box, and it may well stay put, but it is watched in the moving tree from now on.
+        const bool moving = body.sweptMin != body.aabbMin || body.sweptMax != body.aabbMax;
+        if (!moving) {
+            // Placed, or a field edited, where it rests: its leaf is refitted where it is.
+            if (NotEqual(body.leaf->volume, swept)) {
+                btDbvtVolume volume = swept;
+                m_bullet->resting.update(body.leaf, volume);
+            }
+            return;
+        }
         m_bullet->resting.remove(body.leaf);
-        btDbvtVolume volume = BulletWorld::fattened(body);
-        body.leaf = m_bullet->moving.insert(volume, &body);
+        body.leaf = m_bullet->moving.insert(BulletWorld::fattened(body), &body);
         body.inMovingTree = true;
         if (!body.listedMoving) {
             body.listedMoving = true;
@@ -253,7 +270,7 @@ void PhysicsWorld::moveLeaf(CollisionBody& body) {
         }
         return;
     }
-    if (!body.leaf->volume.Contain(btDbvtVolume::FromMM(body.sweptMin, body.sweptMax))) {
+    if (!body.leaf->volume.Contain(swept)) {
         btDbvtVolume volume = BulletWorld::fattened(body);
         m_bullet->moving.update(body.leaf, volume);
     }

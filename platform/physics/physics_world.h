@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/engine_service.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/touch_pool.h"
@@ -62,6 +64,15 @@ private:
     friend class RigidBody;
     friend struct CollisionBody;
 
+    // A collider's shape fields as the last step saw them, kept apart from its body so that the
+    // one pass over every collider reads little besides the colliders themselves.
+    struct FieldWatch {
+        Collider* collider;
+        glm::vec4 params;
+        glm::vec3 center;
+        bool trigger;
+    };
+
     struct Contact {
         Collider* first; // the one with the lower serial
         Collider* second;
@@ -94,6 +105,7 @@ private:
     PhysicsSettings m_settings;
     std::unique_ptr<BulletWorld> m_bullet;
     std::vector<std::unique_ptr<CollisionBody>> m_bodies; // in the world; index = Collider::m_body
+    std::vector<FieldWatch> m_watches;                    // index = Collider::m_body, as m_bodies
     std::vector<std::unique_ptr<CollisionBody>> m_spare;  // removed bodies, kept for reuse
     std::vector<RigidBody*> m_rigidBodies;
     std::vector<CollisionBody*> m_placed;    // new or teleported since the last step (spare ones kept alive)
