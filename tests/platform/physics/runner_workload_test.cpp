@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 
 #include "bench/runner_workload.h"
 
@@ -12,6 +13,10 @@ namespace {
 struct CountCase {
     runner_workload::Config config;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.config.bottles << " bottles, " << c.config.boxes << " boxes, track " << c.config.trackLength;
+}
 
 class RunnerWorkloadCount : public ::testing::TestWithParam<CountCase> {};
 
