@@ -20,6 +20,8 @@ void CollisionBody::attach(Collider& c, PhysicsWorld& w) {
     queried = false;
     warned = false;
     touching = TouchPool::kEmpty;
+    near = TouchPool::kEmpty;
+    requery = false;
     restingSteps = 0;
     placed = true;
     sync(); // reads the pose, so the transform tells of its next change

@@ -65,6 +65,7 @@ ATTRIBUTE_ALIGNED16(struct) CollisionBody : core::PoseListener {
     bool hullStale = true;   // `shape` lags behind the core points
     bool inMovingTree = false;
     bool listedMoving = false; // in the world's list of the moving tree's bodies
+    bool requery = false;      // its leaf changed: look for new neighbours in the trees
     ShapeKind kind = ShapeKind::Round;
     uint16_t restingSteps = 0; // steps since it last moved, while in the moving tree
     uint64_t visitedStep = 0;  // the last step that synced it
@@ -90,6 +91,7 @@ ATTRIBUTE_ALIGNED16(struct) CollisionBody : core::PoseListener {
     btScalar lastMargin = 0;
     PointHull shape{8}; // the core in the collider's frame, rounded by its margin
     TouchPool::List touching = TouchPool::kEmpty; // this body's list in the world's pool
+    TouchPool::List near = TouchPool::kEmpty;     // the bodies whose leaves overlap its leaf
 };
 
 } // namespace platform::physics

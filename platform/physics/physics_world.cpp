@@ -82,6 +82,10 @@ void PhysicsWorld::removeCollider(Collider& collider) {
         m_touches.remove(e.partner->touching, &body);
         return true;
     });
+    m_near.removeIf(body.near, [&](const TouchPool::Entry& e) {
+        m_near.remove(e.partner->near, &body);
+        return true;
+    });
     if (body.leaf) (body.inMovingTree ? m_bullet->moving : m_bullet->resting).remove(body.leaf);
     body.leaf = nullptr;
     body.inMovingTree = false;
@@ -201,6 +205,7 @@ void PhysicsWorld::enterBroadphase() {
         if (!body->collider || body->leaf) continue;
         body->leaf = tree.insert(btDbvtVolume::FromMM(body->sweptMin, body->sweptMax), body);
         body->inMovingTree = false;
+        body->requery = true;
     }
     m_pending.clear();
     if (many) tree.optimizeTopDown();
@@ -222,7 +227,7 @@ void PhysicsWorld::syncBodies(core::Engine& engine) {
     // at every collider, a few compares each.
     const size_t count = m_watches.size();
     for (size_t i = 0; i < count; ++i) {
-        if (i + 8 < count) __builtin_prefetch(m_watches[i + 8].collider);
+        if (i + 24 < count) __builtin_prefetch(m_watches[i + 24].collider);
         const FieldWatch& w = m_watches[i];
         if (w.collider->shapeParams() != w.params || w.collider->center != w.center || w.collider->isTrigger != w.trigger)
             visit(engine, *m_bodies[i]);
@@ -258,12 +263,14 @@ void PhysicsWorld::moveLeaf(CollisionBody& body) {
             if (NotEqual(body.leaf->volume, swept)) {
                 btDbvtVolume volume = swept;
                 m_bullet->resting.update(body.leaf, volume);
+                body.requery = true;
             }
             return;
         }
         m_bullet->resting.remove(body.leaf);
         body.leaf = m_bullet->moving.insert(BulletWorld::fattened(body), &body);
         body.inMovingTree = true;
+        body.requery = true;
         if (!body.listedMoving) {
             body.listedMoving = true;
             m_moving.push_back(&body);
@@ -273,6 +280,7 @@ void PhysicsWorld::moveLeaf(CollisionBody& body) {
     if (!body.leaf->volume.Contain(swept)) {
         btDbvtVolume volume = BulletWorld::fattened(body);
         m_bullet->moving.update(body.leaf, volume);
+        body.requery = true;
     }
 }
 

@@ -94,6 +94,8 @@ private:
     void moveLeaf(CollisionBody& body);
     void settleMovers();
     void findContacts();
+    void findNeighbours(CollisionBody& body);
+    void addNeighbour(CollisionBody& body, CollisionBody& other);
     void testPairsOf(CollisionBody& body);
     void testPair(CollisionBody& self, CollisionBody& other);
     void dropStaleTouches(CollisionBody& body);
@@ -117,6 +119,7 @@ private:
     std::vector<CollisionBody*> m_lastMoved; // ... and in the last one
     std::vector<Contact> m_contacts;      // pairs that began in this step, then sorted
     TouchPool m_touches;                  // every body's list of the bodies it overlaps
+    TouchPool m_near;                     // every body's list of the bodies whose leaves overlap its leaf
     uint64_t m_step = 0;
     uint64_t m_sceneGeneration = 0;
     uint32_t m_nextSerial = 1;
