@@ -93,6 +93,9 @@ ParseResult parseOptions(int argc, char** argv) {
     const std::string defaultSize =
         std::to_string(platform::core::kDefaultScreenSize.x) + "x" + std::to_string(platform::core::kDefaultScreenSize.y);
     cli.add_option("--size", size, "Screen size WxH in pixels (default " + defaultSize + ")");
+    cli.add_flag("--autoplay", o.autoplay, "A driver plays through the pointer, as a person would");
+    std::string levels;
+    auto* levelsOpt = cli.add_option("--levels", levels, "Play N levels in a row, then stop (1 to 100000)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -128,6 +131,11 @@ ParseResult parseOptions(int argc, char** argv) {
             return refuse(*fault);
     if (dumpOpt->count())
         if (auto fault = dumpTarget("--dump-state", o.dumpState)) return refuse(*fault);
+    if (levelsOpt->count()) {
+        int n = 0;
+        if (auto fault = wholeNumber("--levels", levels, 1, 100000, n)) return refuse(*fault);
+        o.levels = n;
+    }
     if (!size.empty()) {
         std::smatch m;
         if (!std::regex_match(size, m, std::regex(R"((\d{1,5})x(\d{1,5}))")) || std::stoi(m[1]) < 1 || std::stoi(m[2]) < 1)

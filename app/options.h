@@ -22,6 +22,8 @@ struct Options {
     std::string assetsDir;
     unsigned long seed = 1;
     glm::ivec2 size = platform::core::kDefaultScreenSize;
+    bool autoplay = false;         // the autoplay driver plays through the pointer
+    std::optional<int> levels;     // play this many levels, then stop (lifts the default run time)
 };
 
 struct ParseResult {

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <optional>
 
+#include "app/autoplay_driver.h"
 #include "app/engine_setup.h"
+#include "app/level_run.h"
 #include "app/options.h"
 #include "app/scripted_input.h"
 #include "app/state_dump.h"
@@ -27,16 +29,29 @@ int fail(const std::string& message) {
 
 } // namespace
 
+// What a plain start plays when there is no window: the game scene, three levels, self-driven.
+constexpr int kDefaultAutoplayLevels = 3;
+constexpr const char* kDefaultGameScene = "Runner";
+
 int runMain(int argc, char** argv) {
     ParseResult parsed = parseOptions(argc, argv);
     if (parsed.exitCode >= 0) return parsed.exitCode;
     Options& o = parsed.options;
     if (!o.headless) {
-        std::printf("scentstack: no window runner yet; playing headless from the start-up scene\n");
+        // With nothing to watch, a run that is only started shows the game playing itself.
+        const bool unbounded = !o.frames && !o.seconds && !o.levels && o.inputScript.empty();
+        if (unbounded) {
+            o.autoplay = true;
+            o.levels = kDefaultAutoplayLevels;
+            if (o.scene.empty()) o.scene = kDefaultGameScene;
+        }
+        std::printf("scentstack: no window to open here; playing headless%s\n",
+                    unbounded ? " under autoplay, three levels" : "");
         std::fflush(stdout); // before the log lines on standard error
         o.headless = true;
     }
 
+    if (o.autoplay && !o.inputScript.empty()) return fail("--autoplay and --input both drive the pointer; give one of them");
     std::optional<platform::input::InputScript> script;
     if (!o.inputScript.empty()) {
         try {
@@ -59,7 +74,9 @@ int runMain(int argc, char** argv) {
     auto& input = engine->service<platform::input::InputService>();
     input.state().setScreenSize(o.size.x, o.size.y);
     ScriptedInput scripted(input, engine->findService<platform::ui::UiSystem>(), std::move(script));
-    engine->addStageRunner(platform::core::FrameStage::Input, scripted);
+    AutoplayDriver autoplay(input, engine->findService<platform::ui::UiSystem>(), o.seed);
+    if (o.autoplay) engine->addStageRunner(platform::core::FrameStage::Input, autoplay);
+    else engine->addStageRunner(platform::core::FrameStage::Input, scripted);
 
     try {
         if (o.scene.empty()) engine->loadScene(0);
@@ -71,13 +88,16 @@ int runMain(int argc, char** argv) {
     // Fixed steps: game time is the frame count over the rate, so a long run does not drift.
     const double rate = static_cast<double>(o.fps);
     long frames = 0;
-    const bool bounded = o.frames || o.seconds;
+    const bool bounded = o.frames || o.seconds || o.levels;
+    std::optional<LevelRun> levels;
+    if (o.levels) levels.emplace(*o.levels);
     while (!engine->quitRequested()) {
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && engine->time().reached(*o.seconds)) break;
         if (!bounded && engine->time().reached(kDefaultHeadlessSeconds)) break;
         engine->runFixedFrame(rate);
         ++frames;
+        if (levels && !levels->afterFrame(*engine)) break;
     }
 
     if (!o.dumpState.empty()) {
@@ -86,13 +106,20 @@ int runMain(int argc, char** argv) {
         if (!out) return fail("cannot write the state dump to " + o.dumpState);
     }
     const std::string sceneName = engine->scene().name();
+    if (levels && levels->noLevel()) {
+        engine->quit();
+        return fail("--levels: the scene \"" + sceneName + "\" has no LevelManager, so it has no level to play");
+    }
     engine->quit();
     auto& settings = engine->service<platform::storage::SettingsService>().settings();
-    nlohmann::json summary = {{"frames", frames},
-                              {"scene", sceneName},
-                              {"savedLevel", Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.read(settings)}};
+    nlohmann::json summary = levels ? levels->summary() : nlohmann::json::object();
+    summary["frames"] = frames;
+    summary["scene"] = sceneName;
+    summary["seed"] = o.seed;
+    summary["savedLevel"] = Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.read(settings);
     std::printf("%s\n", summary.dump().c_str());
-    return 0;
+    // A level that never ended is a fault of the level or the player, not of the run.
+    return levels && levels->timedOut() ? 1 : 0;
 }
 
 } // namespace app

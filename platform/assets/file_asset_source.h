@@ -21,6 +21,8 @@ public:
     core::ObjectTemplate loadTemplate(const std::string& name) override;
     core::SettingsDesc loadSettings(const std::string& name) override;
     core::Material loadMaterial(const std::string& name) override;
+    // `levels/NAME.json`: {"objects": [...]}; see file_object_list.cpp.
+    core::ObjectListDesc loadObjectList(const std::string& name) override;
 
 private:
     // `<root>/<folder>/<name>.json` for a name made only of letters, digits, '_', '-', ' ' and

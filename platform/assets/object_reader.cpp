@@ -1,4 +1,5 @@
 #include "platform/assets/object_reader.h"
+#include "platform/assets/object_list_reader.h"
 
 #include "platform/core/json_kind.h"
 
@@ -43,6 +44,12 @@ core::ObjectDesc readObject(const JsonCursor& r) {
     if (!r.isObject()) r.fail("expected an object record");
     core::ObjectDesc d;
     d.path = r.path();
+    if (auto inc = r.find("include")) {
+        // An include stands for the listed objects themselves: nothing else may be set on it.
+        r.rejectUnknownKeys({"include"});
+        d.includeName = objectListName(*inc);
+        return d;
+    }
     if (auto t = r.find("template")) {
         r.rejectUnknownKeys({"template", "id", "name", "tag", "active", "position", "rotation", "scale", "overrides", "children"});
         d.templateName = templateName(*t);

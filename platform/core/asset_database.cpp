@@ -7,6 +7,10 @@
 
 namespace platform::core {
 
+ObjectListDesc AssetSource::loadObjectList(const std::string& name) {
+    throw LoadError("no object list \"" + name + "\" in this asset source");
+}
+
 int ProjectSettings::creationRank(const std::string& typeName) const {
     auto it = std::find(creationOrder.begin(), creationOrder.end(), typeName);
     if (it != creationOrder.end()) return static_cast<int>(it - creationOrder.begin());

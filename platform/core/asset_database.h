@@ -15,6 +15,7 @@ namespace platform::core {
 // In object_desc.h and object_template.h, which bring the JSON library; only the sources that
 // read data files need them.
 struct ObjectDesc;
+struct ObjectListDesc;
 struct ObjectTemplate;
 struct SceneDesc;
 struct SettingsDesc;
@@ -41,6 +42,8 @@ public:
     virtual ObjectTemplate loadTemplate(const std::string& name) = 0;
     virtual SettingsDesc loadSettings(const std::string& name) = 0;
     virtual Material loadMaterial(const std::string& name) = 0;
+    // An object list by name (a level file); sources without them refuse every name.
+    virtual ObjectListDesc loadObjectList(const std::string& name);
 };
 
 class AssetDatabase {

@@ -53,12 +53,21 @@ struct ObjectDesc {
     std::vector<ObjectDesc> children;
     std::string templateName; // non-empty: an instance of that template with the overrides below
     std::vector<OverrideDesc> overrides;
+    std::string includeName; // non-empty: this record stands for the objects of that object list
     JsonPath path;
 };
 
 struct SceneDesc {
     std::string name;
     std::string file;
+    std::vector<ObjectDesc> objects;
+    std::shared_ptr<const SourceLocator> source;
+};
+
+// A file of objects that scenes pull in where they write {"include": "@levels/NAME"}; its ids
+// join those of the including scene.
+struct ObjectListDesc {
+    std::string name;
     std::vector<ObjectDesc> objects;
     std::shared_ptr<const SourceLocator> source;
 };

@@ -55,7 +55,8 @@ void SceneBuilder::fail(const Scope& scope, const JsonPath& path, std::string fa
 
 void SceneBuilder::buildScene(const SceneDesc& desc) {
     Scope& scope = newScope(desc.source.get());
-    for (const auto& o : desc.objects) createTree(o, scope, nullptr, 0);
+    scope.mayInclude = true;
+    for (const auto& o : desc.objects) createEntry(o, scope, nullptr, 0);
     applyFields();
     applyOverrides();
     validateNotedTemplates();
@@ -72,6 +73,7 @@ SceneObject& SceneBuilder::buildTemplate(const ObjectTemplate& source, SceneObje
 
 SceneObject& SceneBuilder::createTree(const ObjectDesc& desc, Scope& scope, SceneObject* parent, int depth) {
     SceneObject* obj = nullptr;
+    if (!desc.includeName.empty()) fail(scope, desc.path.child("include"), "an include can stand only in a list of objects or children");
     if (!desc.templateName.empty()) {
         if (depth >= kMaxTemplateDepth)
             fail(scope, desc.path, "templates nest more than " + std::to_string(kMaxTemplateDepth) + " deep (a template that contains itself?)");
@@ -107,16 +109,16 @@ SceneObject& SceneBuilder::createTree(const ObjectDesc& desc, Scope& scope, Scen
     if (desc.rotation) t.setLocalRotation(quatFromEuler(*desc.rotation));
     if (desc.scale) t.setLocalScale(*desc.scale);
     if (!desc.id.empty()) {
-        if (!scope.ids.emplace(desc.id, obj).second) fail(scope, desc.path.child("id"), "duplicate id \"" + desc.id + "\"");
+        if (!scope.ids->emplace(desc.id, obj).second) fail(scope, desc.path.child("id"), "duplicate id \"" + desc.id + "\"");
     }
-    for (const auto& child : desc.children) createTree(child, scope, obj, depth);
+    for (const auto& child : desc.children) createEntry(child, scope, obj, depth);
     return *obj;
 }
 
 void SceneBuilder::applyFields() {
     for (const auto& p : m_fields) {
         const TypeInfo& type = p.component->type();
-        ScopeContext ctx(p.scope->ids, m_assets, m_notedTemplates);
+        ScopeContext ctx(*p.scope->ids, m_assets, m_notedTemplates);
         for (const auto& [key, value] : p.desc->fields.items()) {
             const FieldInfo* f = type.findField(key);
             if (!f) fail(*p.scope, fieldPath(p.desc->path, key), "unknown field \"" + key + "\" of " + type.name);
@@ -144,7 +146,7 @@ void SceneBuilder::applyOverrides() {
         if (!target) fail(*p.scope, o.path.child("component"), "\"" + at->object().name() + "\" has no " + o.component);
         const FieldInfo* f = target->type().findField(o.field);
         if (!f) fail(*p.scope, o.path.child("field"), "unknown field \"" + o.field + "\" of " + o.component);
-        ScopeContext ctx(p.scope->ids, m_assets, m_notedTemplates);
+        ScopeContext ctx(*p.scope->ids, m_assets, m_notedTemplates);
         try {
             f->fromJson(*target, o.value, ctx);
         } catch (const FieldFault& e) {

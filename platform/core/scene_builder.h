@@ -28,9 +28,15 @@ public:
     static SceneObject& copyHierarchy(Scene& scene, const SceneObject& original, SceneObject* parent);
 
 private:
+    using IdTable = std::unordered_map<std::string, SceneObject*>;
     struct Scope {
-        std::unordered_map<std::string, SceneObject*> ids;
+        IdTable ownIds;
+        IdTable* ids = &ownIds; // an included object list shares the including scene's table
         const SourceLocator* source = nullptr;
+        // Scenes and the object lists they include may include; the chain of object lists that
+        // led here refuses cycles.
+        bool mayInclude = false;
+        std::vector<std::string> includeChain;
     };
     struct PendingFields {
         Component* component;
@@ -44,6 +50,9 @@ private:
     };
 
     SceneObject& createTree(const ObjectDesc& desc, Scope& scope, SceneObject* parent, int depth);
+    // One record of an object list: an include (its objects, placed here) or a tree.
+    void createEntry(const ObjectDesc& desc, Scope& scope, SceneObject* parent, int depth);
+    void createIncluded(const ObjectDesc& desc, Scope& scope, SceneObject* parent, int depth);
     void applyFields();
     void applyOverrides();
     void validateNotedTemplates();
@@ -57,6 +66,7 @@ private:
     std::vector<PendingOverride> m_overrides;
     std::vector<std::string> m_notedTemplates;
     std::vector<std::shared_ptr<const ObjectTemplate>> m_keepAlive;
+    std::vector<std::unique_ptr<ObjectListDesc>> m_includedLists;
 };
 
 } // namespace platform::core

@@ -1,0 +1,95 @@
+// The autoplay driver: plays the game through its own input path, as a person would (one finger
+// pressed on the touch area, dragged sideways, lifted), from what it sees ahead of the player:
+// lying bottles to gather, obstacles, thief hands and waiting customers to keep the stack clear
+// of, stations to pass through. It knows nothing of particular levels and never writes the scene;
+// the seed varies its reaction time and aim within what a person would show.
+#pragma once
+
+#include <array>
+#include <random>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/engine_service.h"
+#include "platform/core/ref.h"
+#include "platform/input/input_service.h"
+#include "platform/ui/ui_system.h"
+
+class GameManager;
+
+namespace platform::core {
+class SceneObject;
+struct TypeInfo;
+struct FieldInfo;
+} // namespace platform::core
+
+namespace app {
+
+class AutoplayDriver : public platform::core::StageRunner {
+public:
+    // The touch controllers ignore the first 0.25 s of a level; the driver waits that long.
+    static constexpr double kFirstPressSeconds = 0.25;
+
+    AutoplayDriver(platform::input::InputService& input, platform::ui::UiSystem* ui, unsigned long seed);
+    void runStage(platform::core::Engine& engine) override;
+
+    // The lane x (world) the driver steers for at the moment; for tests.
+    float targetX() const { return m_targetX; }
+
+private:
+    // What is known of one thing ahead, in world units.
+    struct Seen {
+        enum class Kind { Bottle, Obstacle, Hand, Customer, Station } kind;
+        float xMin, xMax, zMin, zMax;
+    };
+    static constexpr int kMaxSeen = 512;
+    static constexpr int kCandidates = 65;
+
+    void newScene(platform::core::Engine& engine);
+    void look(platform::core::Engine& engine);
+    void plan();
+    void steer(platform::core::Engine& engine, float dt);
+    bool readFlag(const platform::core::SceneObject& o, const platform::core::FieldInfo* f) const;
+    bool extentOf(const platform::core::SceneObject& o, Seen& s) const;
+
+    platform::input::InputService& m_input;
+    platform::ui::UiSystem* m_ui;
+    std::mt19937 m_random;
+
+    // Of the current scene.
+    platform::core::Ref<GameManager> m_gm;
+    platform::core::Ref<platform::core::SceneObject> m_player;
+    const void* m_sceneSeen = nullptr;
+    double m_sceneStart = 0;
+    double m_pressAt = 0;
+    double m_nextPlan = 0;
+
+    // What a person shows: seconds between noticing and acting, how far the aim strays.
+    float m_reaction = 0.2f;
+    float m_aimError = 0.2f;
+    float m_fingerSpeed = 1.5f; // screen widths per second at most
+
+    bool m_down = false;
+    bool m_regrip = false;
+    glm::vec2 m_pointer{0.0f};
+    float m_targetX = 0;
+    float m_laneMin = -3, m_laneMax = 13;
+    float m_playerX = 0, m_playerZ = 0;
+    float m_bottleHalfWidth = 0.75f;
+    float m_playerHalfWidth = 1.0f;
+    int m_stackCount = 0;
+    float m_stackLength = 0;
+
+    std::array<Seen, kMaxSeen> m_seen{};
+    int m_seenCount = 0;
+
+    // The bottle class's flags, found by name in the type registry once it is known.
+    const platform::core::TypeInfo* m_perfumeType = nullptr;
+    const platform::core::FieldInfo* m_isPicked = nullptr;
+    const platform::core::FieldInfo* m_isSold = nullptr;
+    const platform::core::FieldInfo* m_isDeposited = nullptr;
+    const platform::core::FieldInfo* m_isStolen = nullptr;
+    const platform::core::FieldInfo* m_isFinished = nullptr;
+};
+
+} // namespace app

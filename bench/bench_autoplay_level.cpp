@@ -1,0 +1,75 @@
+// One whole level of the shipped game scene, headless at 60 frames per second of game time, with
+// the autoplay driver on the pointer: wall time per simulated frame (mean and worst) and heap
+// allocations per frame over the frames that create or start nothing (no new object, no new
+// tween; the faucet's stream makes a drop on most frames once it runs). Heap allocations are counted.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include <benchmark/benchmark.h>
+
+#include "alloc_counter.h"
+#include "app/autoplay_driver.h"
+#include "app/engine_setup.h"
+#include "app/level_run.h"
+#include "platform/input/input_service.h"
+#include "platform/tween/tween_system.h"
+#include "platform/ui/ui_system.h"
+
+static void BM_AutoplayLevel(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / "scentstack-bench-autoplay-level";
+    double totalSeconds = 0, worst = 0;
+    long frames = 0, quietFrames = 0, quietAllocs = 0, won = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "settings.json") << "{ \"CURRENT_LEVEL\": " << state.range(0) << ", \"GAME_TYPE_0\": " << state.range(0) << " }\n";
+        auto engine = app::makeEngine({{}, data, 1});
+        engine->log().setEcho(false);
+        auto& input = engine->service<platform::input::InputService>();
+        app::AutoplayDriver driver(input, engine->findService<platform::ui::UiSystem>(), 1);
+        engine->addStageRunner(platform::core::FrameStage::Input, driver);
+        engine->loadScene("Runner");
+        auto& tweens = engine->service<platform::tween::TweenSystem>();
+        app::LevelRun level(1);
+        state.ResumeTiming();
+        bool going = true;
+        while (going) {
+            const auto& objects = engine->scene().objects();
+            const size_t objectsBefore = objects.size();
+            const void* lastBefore = objects.empty() ? nullptr : objects.back().get();
+            const size_t tweensBefore = tweens.liveCount();
+            const long allocsBefore = bench::allocations();
+            const auto t0 = std::chrono::steady_clock::now();
+            engine->runFrame(1.0f / 60);
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            const long allocs = bench::allocations() - allocsBefore;
+            going = level.afterFrame(*engine);
+            totalSeconds += s;
+            worst = std::max(worst, s);
+            ++frames;
+            // Objects are appended as they are made: an unchanged last object and no more live
+            // tweens mean the frame made and started nothing.
+            const auto& after = engine->scene().objects();
+            const void* lastAfter = after.empty() ? nullptr : after.back().get();
+            if (after.size() <= objectsBefore && lastAfter == lastBefore && tweens.liveCount() <= tweensBefore) {
+                ++quietFrames;
+                quietAllocs += allocs;
+            }
+        }
+        if (!level.results().empty() && level.results().back().result == "won") ++won;
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames_per_level"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["frame_mean_us"] = 1e6 * totalSeconds / static_cast<double>(frames);
+    state.counters["frame_worst_us"] = 1e6 * worst;
+    state.counters["quiet_frames"] = static_cast<double>(quietFrames) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_quiet_frame"] = quietFrames ? static_cast<double>(quietAllocs) / static_cast<double>(quietFrames) : 0.0;
+    state.counters["won"] = static_cast<double>(won) / static_cast<double>(state.iterations());
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_AutoplayLevel)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
