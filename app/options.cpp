@@ -86,6 +86,7 @@ ParseResult parseOptions(int argc, char** argv) {
     auto* fpsOpt = cli.add_option("--fps", fps, "Frames per second of the headless runner's fixed step (1 to 1000, default 60)");
     cli.add_option("--input", o.inputScript, "Scripted input: one event a line (frame, kind, arguments)");
     auto* dumpOpt = cli.add_option("--dump-state", o.dumpState, "At the end, write every object and field, the stored settings and the log as JSON");
+    auto* shotOpt = cli.add_option("--screenshot", o.screenshot, "Window runner: write one PNG of the window after --frames N (default 60) and quit");
     cli.add_option("--data-dir", o.dataDir, "Folder for stored settings, analytics and screenshots");
     cli.add_option("--assets", o.assetsDir, "Assets folder (default: the project's assets/)");
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the game's randomness (a whole number from 0)");
@@ -131,6 +132,10 @@ ParseResult parseOptions(int argc, char** argv) {
             return refuse(*fault);
     if (dumpOpt->count())
         if (auto fault = dumpTarget("--dump-state", o.dumpState)) return refuse(*fault);
+    if (shotOpt->count()) {
+        if (o.headless) return refuse("--screenshot draws the window; leave out --headless");
+        if (auto fault = dumpTarget("--screenshot", o.screenshot)) return refuse(*fault);
+    }
     if (levelsOpt->count()) {
         int n = 0;
         if (auto fault = wholeNumber("--levels", levels, 1, 100000, n)) return refuse(*fault);

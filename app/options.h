@@ -18,6 +18,7 @@ struct Options {
     int fps = 60;
     std::string inputScript;
     std::string dumpState;
+    std::string screenshot;        // window runner: write one PNG after --frames (default 60) and quit
     std::string dataDir;
     std::string assetsDir;
     unsigned long seed = 1;

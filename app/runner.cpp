@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/scripted_input.h"
 #include "app/state_dump.h"
+#include "app/window_runner.h"
 #include "kit/constants/player_pref_constants.h"
 #include "platform/core/object_desc.h"
 #include "platform/storage/data_folder.h"
@@ -37,18 +38,25 @@ int runMain(int argc, char** argv) {
     ParseResult parsed = parseOptions(argc, argv);
     if (parsed.exitCode >= 0) return parsed.exitCode;
     Options& o = parsed.options;
+    std::unique_ptr<platform::gfx::Window> window;
     if (!o.headless) {
-        // With nothing to watch, a run that is only started shows the game playing itself.
-        const bool unbounded = !o.frames && !o.seconds && !o.levels && o.inputScript.empty();
-        if (unbounded) {
-            o.autoplay = true;
-            o.levels = kDefaultAutoplayLevels;
-            if (o.scene.empty()) o.scene = kDefaultGameScene;
+        std::string why;
+        // A screenshot needs no screen: SDL's off-screen driver draws it just as well.
+        window = platform::gfx::Window::open({o.size, "Scent Stack", true, !o.screenshot.empty()}, why);
+        if (!window) {
+            if (!o.screenshot.empty()) return fail("--screenshot: " + why);
+            // With nothing to watch, a run that is only started shows the game playing itself.
+            const bool unbounded = !o.frames && !o.seconds && !o.levels && o.inputScript.empty();
+            if (unbounded) {
+                o.autoplay = true;
+                o.levels = kDefaultAutoplayLevels;
+                if (o.scene.empty()) o.scene = kDefaultGameScene;
+            }
+            std::printf("scentstack: %s; playing headless%s\n", why.c_str(),
+                        unbounded ? " under autoplay, three levels" : "");
+            std::fflush(stdout); // before the log lines on standard error
+            o.headless = true;
         }
-        std::printf("scentstack: no window to open here; playing headless%s\n",
-                    unbounded ? " under autoplay, three levels" : "");
-        std::fflush(stdout); // before the log lines on standard error
-        o.headless = true;
     }
 
     if (o.autoplay && !o.inputScript.empty()) return fail("--autoplay and --input both drive the pointer; give one of them");
@@ -75,8 +83,19 @@ int runMain(int argc, char** argv) {
     input.state().setScreenSize(o.size.x, o.size.y);
     ScriptedInput scripted(input, engine->findService<platform::ui::UiSystem>(), std::move(script));
     AutoplayDriver autoplay(input, engine->findService<platform::ui::UiSystem>(), o.seed);
-    if (o.autoplay) engine->addStageRunner(platform::core::FrameStage::Input, autoplay);
-    else engine->addStageRunner(platform::core::FrameStage::Input, scripted);
+    std::optional<WindowWatch> watch;
+    if (window) {
+        scripted.setWindow(window.get());
+        input.state().setTouchDrivesPointer(true);
+        input.state().setScreenSize(window->drawableSize().x, window->drawableSize().y);
+    }
+    if (o.autoplay) {
+        // The driver owns the pointer; the window is still watched for its size and its closing.
+        if (window) engine->addStageRunner(platform::core::FrameStage::Input, watch.emplace(*window, input.state()));
+        engine->addStageRunner(platform::core::FrameStage::Input, autoplay);
+    } else {
+        engine->addStageRunner(platform::core::FrameStage::Input, scripted);
+    }
 
     try {
         if (o.scene.empty()) engine->loadScene(0);
@@ -87,11 +106,15 @@ int runMain(int argc, char** argv) {
 
     // Fixed steps: game time is the frame count over the rate, so a long run does not drift.
     const double rate = static_cast<double>(o.fps);
-    long frames = 0;
     const bool bounded = o.frames || o.seconds || o.levels;
     std::optional<LevelRun> levels;
     if (o.levels) levels.emplace(*o.levels);
-    while (!engine->quitRequested()) {
+    long frames = 0;
+    if (window) {
+        frames = runWindowed(*engine, *window, o, levels ? &*levels : nullptr);
+        if (frames < 0) return 2;
+    }
+    while (!window && !engine->quitRequested()) {
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && engine->time().reached(*o.seconds)) break;
         if (!bounded && engine->time().reached(kDefaultHeadlessSeconds)) break;

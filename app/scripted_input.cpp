@@ -17,6 +17,7 @@ void dispatchPointerToUi(const platform::input::InputState& state, platform::ui:
 void ScriptedInput::runStage(platform::core::Engine& engine) {
     auto& state = m_input.state();
     state.beginFrame();
+    if (m_window) m_window->pollEvents(state);
     if (m_script) m_script->feed(static_cast<int>(engine.time().frameIndex()), state);
     if (m_ui) dispatchPointerToUi(state, *m_ui);
 }

@@ -1,11 +1,12 @@
-// The input phase of a headless run: starts the input frame, feeds the script's events of this
-// frame into the input state, and hands presses and releases to the UI.
+// The input phase of a run: starts the input frame, feeds the window's events (in a window) and
+// the script's events of this frame into the input state, and hands presses and releases to the UI.
 #pragma once
 
 #include <optional>
 
 #include "platform/core/engine_service.h"
 #include "platform/input/input_script.h"
+#include "platform/gfx/window.h"
 #include "platform/input/input_service.h"
 #include "platform/ui/ui_system.h"
 
@@ -17,8 +18,11 @@ public:
                   std::optional<platform::input::InputScript> script)
         : m_input(input), m_ui(ui), m_script(std::move(script)) {}
     void runStage(platform::core::Engine& engine) override;
+    // Window events are fed too, before the script's (null: none). The window must outlive this.
+    void setWindow(platform::gfx::Window* window) { m_window = window; }
 
 private:
+    platform::gfx::Window* m_window = nullptr;
     platform::input::InputService& m_input;
     platform::ui::UiSystem* m_ui;
     std::optional<platform::input::InputScript> m_script;

@@ -15,7 +15,22 @@ void Transform::markDirty() {
     if (m_dirty) return;
     m_dirty = true;
     ++m_poseVersion;
+    for (PoseListener* l = m_poseListeners; l; l = l->m_nextPoseListener) l->poseChanged();
     for (Transform* c : m_children) c->markDirty();
+}
+
+void Transform::addPoseListener(PoseListener& listener) {
+    listener.m_nextPoseListener = m_poseListeners;
+    m_poseListeners = &listener;
+}
+
+void Transform::removePoseListener(PoseListener& listener) {
+    for (PoseListener** link = &m_poseListeners; *link; link = &(*link)->m_nextPoseListener)
+        if (*link == &listener) {
+            *link = listener.m_nextPoseListener;
+            listener.m_nextPoseListener = nullptr;
+            return;
+        }
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) {

@@ -12,6 +12,22 @@
 namespace platform::core {
 
 class SceneObject;
+class Transform;
+
+// Told when a transform's world pose may have changed: once when it changes after its pose was
+// last read, so a system that reads the pose of what it is told about hears of every change.
+// Lets a system follow the objects that move without visiting the ones at rest.
+class PoseListener {
+public:
+    virtual void poseChanged() = 0;
+
+protected:
+    ~PoseListener() = default;
+
+private:
+    friend class Transform;
+    PoseListener* m_nextPoseListener = nullptr;
+};
 
 class Transform {
 public:
@@ -44,6 +60,10 @@ public:
     // Changes whenever the world pose may have changed (this node's or an ancestor's local pose,
     // or its parent); equal values mean an unchanged world pose. Lets systems skip resting objects.
     uint64_t poseVersion() const { return m_poseVersion; }
+    // Adds a listener, not owned: it must be removed before it or this transform goes away.
+    void addPoseListener(PoseListener& listener);
+    // Removes a listener added before; any other is ignored.
+    void removePoseListener(PoseListener& listener);
     glm::mat4 worldToLocal() const;
     glm::vec3 transformPoint(const glm::vec3& local) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
@@ -85,6 +105,7 @@ private:
     mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool m_dirty = true;
     uint64_t m_poseVersion = 0;
+    PoseListener* m_poseListeners = nullptr;
 };
 
 } // namespace platform::core

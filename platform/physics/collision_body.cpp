@@ -1,10 +1,10 @@
 #include "platform/physics/collision_body.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 
 namespace platform::physics {
 
@@ -12,26 +12,43 @@ namespace {
 btVector3 toBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 } // namespace
 
-CollisionBody::CollisionBody() {
-    object.setUserPointer(this);
-    object.setCollisionShape(&shape);
-    pose.setIdentity();
-    lastPose.setIdentity();
-    aabbMin = aabbMax = sweptMin = sweptMax = btVector3(0, 0, 0);
-}
-
-void CollisionBody::attach(Collider& c) {
+void CollisionBody::attach(Collider& c, PhysicsWorld& w) {
     collider = &c;
+    world = &w;
     owner = &c.object();
     serial = c.m_serial;
     queried = false;
     warned = false;
     touching = TouchPool::kEmpty;
+    near = TouchPool::kEmpty;
+    requery = false;
+    restingSteps = 0;
     placed = true;
-    sync(); // the pose Bullet's world is given now
+    sync(); // reads the pose, so the transform tells of its next change
     // Its first step takes it as placed where it is then.
     placed = true;
     moved = false;
+    c.transform().addPoseListener(*this);
+}
+
+void CollisionBody::detach() {
+    if (collider) collider->transform().removePoseListener(*this);
+    collider = nullptr;
+    owner = nullptr;
+}
+
+void CollisionBody::poseChanged() {
+    if (queued || !world) return;
+    queued = true;
+    world->m_posed.push_back(this);
+}
+
+const PointHull& CollisionBody::hull() {
+    if (hullStale) {
+        shape.setPoints(localPoints.data(), pointCount, margin);
+        hullStale = false;
+    }
+    return shape;
 }
 
 bool CollisionBody::sync() {
@@ -60,16 +77,18 @@ bool CollisionBody::sync() {
     pose.setOrigin(toBullet(glm::vec3(matrix * glm::vec4(collider->center, 1.0f))));
 
     const ShapeCore core = collider->core(glm::abs(t.lossyScale()));
-    std::array<btVector3, 8> local;
     pointCount = core.count;
     margin = core.margin;
-    for (int i = 0; i < pointCount; ++i) local[static_cast<size_t>(i)] = toBullet(core.points[static_cast<size_t>(i)]);
-    shape.setPoints(local.data(), pointCount, margin);
+    kind = pointCount == 8 ? ShapeKind::Box : ShapeKind::Round;
+    for (int i = 0; i < pointCount; ++i)
+        localPoints[static_cast<size_t>(i)] = toBullet(core.points[static_cast<size_t>(i)]);
+    if (kind == ShapeKind::Box) half = localPoints[7].absolute();
+    hullStale = true;
 
     const btVector3 round(margin, margin, margin);
-    aabbMin = aabbMax = points[0] = pose(local[0]);
+    aabbMin = aabbMax = points[0] = pose(localPoints[0]);
     for (int i = 1; i < pointCount; ++i) {
-        points[static_cast<size_t>(i)] = pose(local[static_cast<size_t>(i)]);
+        points[static_cast<size_t>(i)] = pose(localPoints[static_cast<size_t>(i)]);
         aabbMin.setMin(points[static_cast<size_t>(i)]);
         aabbMax.setMax(points[static_cast<size_t>(i)]);
     }
@@ -93,8 +112,6 @@ bool CollisionBody::sync() {
         sweptMin.setMin(aabbMin);
         sweptMax.setMax(aabbMax);
     }
-    sweptWider = sweptMin != aabbMin || sweptMax != aabbMax;
-    object.setWorldTransform(pose);
     moved = true;
     return true;
 }

@@ -1,14 +1,16 @@
-// One collider's presence in the collision world: its Bullet object and shape, its pose at this
-// step and at the previous one, and its list of the colliders it overlapped at the end of the
-// previous step. Private to the physics world.
+// One collider's presence in the collision world: its shape, its pose at this step and at the
+// previous one, its leaf in the broadphase, and its list of the colliders it overlapped at the end
+// of the previous step. Private to the physics world.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <LinearMath/btTransform.h>
 #include <glm/glm.hpp>
 
+#include "platform/core/transform.h"
 #include "platform/physics/point_hull.h"
 #include "platform/physics/touch_pool.h"
 
@@ -19,15 +21,24 @@ class SceneObject;
 namespace platform::physics {
 
 class Collider;
-struct CollisionBody;
+class PhysicsWorld;
 
-ATTRIBUTE_ALIGNED16(struct) CollisionBody {
+// Which closed-form tests apply: a segment (one or two core points) rounded by the margin, or a
+// box of eight corners.
+enum class ShapeKind : uint8_t { Round, Box };
+
+ATTRIBUTE_ALIGNED16(struct) CollisionBody : core::PoseListener {
     BT_DECLARE_ALIGNED_ALLOCATOR();
 
-    CollisionBody();
+    CollisionBody() = default;
+    CollisionBody(const CollisionBody&) = delete;
+    CollisionBody& operator=(const CollisionBody&) = delete;
 
-    // Takes the collider into the body (a body is reused for other colliders after removal).
-    void attach(Collider& c);
+    // Takes the collider into the body (a body is reused for other colliders after removal) and
+    // starts following its transform.
+    void attach(Collider& c, PhysicsWorld& world);
+    // Stops following the transform and lets go of the collider.
+    void detach();
     // Reads the collider's pose and fields. Returns true, with `moved` set, when its pairs must be
     // tested in this step: the shape or pose differs from the last step's (the old pose is kept
     // as the start of this step's sweep), or the body was placed since (a placement sync at the
@@ -35,36 +46,52 @@ ATTRIBUTE_ALIGNED16(struct) CollisionBody {
     bool sync();
     // How far the centre travelled during this step.
     btVector3 displacement() const { return moved ? pose.getOrigin() - lastPose.getOrigin() : btVector3(0, 0, 0); }
+    // The general solver's view of the shape, brought up to date only when it is needed.
+    const PointHull& hull();
+    // The transform moved: queue this body for the next step (once).
+    void poseChanged() override;
 
     // Read by every step for every body, resting or not: kept together at the front.
     Collider* collider = nullptr;
+    PhysicsWorld* world = nullptr;
     bool placed = true;      // take the next pose as a placement, not as motion
     bool mustTest = false;   // placed in this step: test its pairs even if it rests
     bool moved = false;      // changed in this step: its pairs are tested
-    bool sweptWider = false; // the broadphase holds the last step's sweep, not the pose alone
     bool queried = false;    // this step's pairs of this body have been tested
     bool trigger = false;
     bool warned = false;     // a field problem has been logged
+    bool queued = false;     // in the world's list of bodies whose transform moved
+    bool pending = false;    // in the world's list of bodies still to enter the broadphase
+    bool hullStale = true;   // `shape` lags behind the core points
+    bool inMovingTree = false;
+    bool listedMoving = false; // in the world's list of the moving tree's bodies
+    bool requery = false;      // its leaf changed: look for new neighbours in the trees
+    ShapeKind kind = ShapeKind::Round;
+    uint16_t restingSteps = 0; // steps since it last moved, while in the moving tree
+    uint64_t visitedStep = 0;  // the last step that synced it
     // What the last sync saw, to tell when something changed.
     uint64_t seenPoseVersion = 0;
     glm::vec4 seenParams{0.0f};
     glm::vec3 seenCenter{0.0f};
 
     core::SceneObject* owner = nullptr; // valid while the collider is in the world
+    btDbvtNode* leaf = nullptr;         // in the resting or the moving tree, or null
     uint32_t serial = 0;
-    btVector3 aabbMin, aabbMax;   // of the rounded shape at this step
-    btVector3 sweptMin, sweptMax; // covering both poses: what the broadphase holds
-    btTransform pose;
-    btTransform lastPose;
+    btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};   // of the rounded shape at this step
+    btVector3 sweptMin{0, 0, 0}, sweptMax{0, 0, 0}; // covering both poses
+    btVector3 half{0, 0, 0};                        // a box's half extents
+    btTransform pose = btTransform::getIdentity();
+    btTransform lastPose = btTransform::getIdentity();
     std::array<btVector3, 8> points{};     // core points in world space at this step
     std::array<btVector3, 8> lastPoints{}; // ... and at the previous step
+    std::array<btVector3, 8> localPoints{};
     int pointCount = 1;
     int lastPointCount = 1;
     btScalar margin = 0;
     btScalar lastMargin = 0;
-    btCollisionObject object;
     PointHull shape{8}; // the core in the collider's frame, rounded by its margin
     TouchPool::List touching = TouchPool::kEmpty; // this body's list in the world's pool
+    TouchPool::List near = TouchPool::kEmpty;     // the bodies whose leaves overlap its leaf
 };
 
 } // namespace platform::physics

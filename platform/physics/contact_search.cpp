@@ -1,6 +1,6 @@
 // Finding the pairs that began to overlap in this step. Only bodies that changed since the last
-// step are looked at: each asks the broadphase trees for the bodies inside its swept box, and
-// the pair is tested exactly. A pair of bodies that both rest keeps the state it had.
+// step are looked at: each tests the bodies whose broadphase leaves overlap its own (found in the
+// trees when its leaf last changed, kept until the leaves part), and the pair is tested exactly. A pair of bodies that both rest keeps the state it had.
 #include <algorithm>
 #include <tuple>
 
@@ -13,11 +13,11 @@ namespace platform::physics {
 
 namespace {
 
-struct PairQuery : btDbvt::ICollide {
-    PairQuery(PhysicsWorld& w, CollisionBody& s, void (PhysicsWorld::*t)(CollisionBody&, CollisionBody&))
+struct NeighbourQuery : btDbvt::ICollide {
+    NeighbourQuery(PhysicsWorld& w, CollisionBody& s, void (PhysicsWorld::*t)(CollisionBody&, CollisionBody&))
         : world(w), self(s), test(t) {}
     void Process(const btDbvtNode* leaf) override {
-        (world.*test)(self, BulletWorld::bodyOf(static_cast<const btDbvtProxy*>(leaf->data)));
+        (world.*test)(self, BulletWorld::bodyOf(leaf));
     }
     PhysicsWorld& world;
     CollisionBody& self;
@@ -38,11 +38,34 @@ void PhysicsWorld::findContacts() {
     });
 }
 
+void PhysicsWorld::findNeighbours(CollisionBody& body) {
+    // Two leaves that both stayed as they were cannot have come to overlap: only a body whose
+    // leaf changed looks in the trees, and what it finds is remembered on both sides.
+    body.requery = false;
+    NeighbourQuery query(*this, body, &PhysicsWorld::addNeighbour);
+    for (btDbvt* tree : {&m_bullet->resting, &m_bullet->moving})
+        if (tree->m_root) tree->collideTVNoStackAlloc(tree->m_root, body.leaf->volume, m_bullet->queryStack, query);
+}
+
+void PhysicsWorld::addNeighbour(CollisionBody& body, CollisionBody& other) {
+    if (&other == &body || other.owner == body.owner) return; // pairs within one object never count
+    if (m_near.find(body.near, &other)) return;
+    m_near.add(body.near, &other, m_step);
+    m_near.add(other.near, &body, m_step);
+}
+
 void PhysicsWorld::testPairsOf(CollisionBody& body) {
-    const btDbvtVolume volume = btDbvtVolume::FromMM(body.sweptMin, body.sweptMax);
-    PairQuery query(*this, body, &PhysicsWorld::testPair);
-    for (btDbvt& tree : m_bullet->broadphase.m_sets)
-        tree.collideTVNoStackAlloc(tree.m_root, volume, m_bullet->queryStack, query);
+    if (!body.leaf) return;
+    if (body.requery) findNeighbours(body);
+    m_near.removeIf(body.near, [&](const TouchPool::Entry& e) {
+        CollisionBody& other = *e.partner;
+        if (!Intersect(body.leaf->volume, other.leaf->volume)) {
+            m_near.remove(other.near, &body);
+            return true;
+        }
+        testPair(body, other);
+        return false;
+    });
 }
 
 void PhysicsWorld::testPair(CollisionBody& self, CollisionBody& other) {

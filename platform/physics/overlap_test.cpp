@@ -1,8 +1,11 @@
 #include "platform/physics/overlap_test.h"
 
 #include <algorithm>
+#include <array>
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include "platform/physics/primitive_tests.h"
 
 namespace platform::physics {
 
@@ -34,27 +37,74 @@ bool stillRelativeTo(const CollisionBody& body, const btVector3& shift) {
     return true;
 }
 
+// A round body's core as a segment (a sphere's is of length 0).
+struct Segment {
+    btVector3 from, to;
+};
+Segment segmentOf(const CollisionBody& body) {
+    return {body.points[0], body.points[static_cast<size_t>(body.pointCount > 1 ? 1 : 0)]};
+}
+
+// The segment [from, to] rounded by `radius` against a body's shape at this step.
+bool roundSegmentTouches(const btVector3& from, const btVector3& to, btScalar radius, const CollisionBody& other) {
+    if (other.kind == ShapeKind::Round) {
+        const Segment s = segmentOf(other);
+        const btScalar reach = radius + other.margin;
+        return segmentSegmentDistance2(from, to, s.from, s.to) <= reach * reach;
+    }
+    // In the box's own frame, where it is [-half, half].
+    const btTransform toBox = other.pose.inverse();
+    const btVector3 p = toBox(from);
+    const btVector3 v = toBox.getBasis() * (to - from);
+    return segmentBoxDistance2(p, v, other.half) <= radius * radius;
+}
+
+OrientedBox boxOf(const CollisionBody& body) { return {body.pose.getOrigin(), body.pose.getBasis(), body.half}; }
+
+// Whether the points (rounded by `radius`) lie wholly beyond one face slab of the box: a proof
+// that they do not meet it, found or not.
+bool separatedByBoxAxes(const btVector3* points, int count, btScalar radius, const CollisionBody& box) {
+    const btTransform toBox = box.pose.inverse();
+    btVector3 lo = toBox(points[0]), hi = lo;
+    for (int i = 1; i < count; ++i) {
+        const btVector3 p = toBox(points[i]);
+        lo.setMin(p);
+        hi.setMax(p);
+    }
+    for (int i = 0; i < 3; ++i)
+        if (lo[i] - radius > box.half[i] || hi[i] + radius < -box.half[i]) return true;
+    return false;
+}
+
 } // namespace
 
-Overlap OverlapTester::test(const CollisionBody& a, const CollisionBody& b) {
+Overlap OverlapTester::test(CollisionBody& a, CollisionBody& b) {
     if (!boxesOverlap(a.sweptMin, a.sweptMax, b.sweptMin, b.sweptMax)) return {};
     if (overlapNow(a, b)) return {true, true};
     // Sweep the faster body, in the frame of the slower one: two bodies travelling together
     // (a stack of bottles carried by the run) never sweep into each other.
     const bool aFaster = a.displacement().length2() >= b.displacement().length2();
-    const CollisionBody& mover = aFaster ? a : b;
-    const CollisionBody& other = aFaster ? b : a;
+    CollisionBody& mover = aFaster ? a : b;
+    CollisionBody& other = aFaster ? b : a;
     const btVector3 shift = other.displacement();
     if (stillRelativeTo(mover, shift)) return {};
     return {overlapSwept(mover, other, shift), false};
 }
 
-bool OverlapTester::overlapNow(const CollisionBody& a, const CollisionBody& b) const {
-    return boxesOverlap(a.aabbMin, a.aabbMax, b.aabbMin, b.aabbMax) &&
-           shapesOverlap(a.shape, a.pose, a.margin, b.shape, b.pose, b.margin);
+bool OverlapTester::overlapNow(CollisionBody& a, CollisionBody& b) const {
+    if (!boxesOverlap(a.aabbMin, a.aabbMax, b.aabbMin, b.aabbMax)) return false;
+    if (a.kind == ShapeKind::Round) {
+        const Segment s = segmentOf(a);
+        return roundSegmentTouches(s.from, s.to, a.margin, b);
+    }
+    if (b.kind == ShapeKind::Round) {
+        const Segment s = segmentOf(b);
+        return roundSegmentTouches(s.from, s.to, b.margin, a);
+    }
+    return physics::boxesOverlap(boxOf(a), boxOf(b));
 }
 
-bool OverlapTester::overlapSwept(const CollisionBody& mover, const CollisionBody& other, const btVector3& shift) {
+bool OverlapTester::overlapSwept(const CollisionBody& mover, CollisionBody& other, const btVector3& shift) {
     // The hull of the mover's start (moved along with the other body) and end poses, relative to
     // the other body's origin to keep float precision far down the track.
     const btVector3 origin = other.pose.getOrigin();
@@ -74,9 +124,27 @@ bool OverlapTester::overlapSwept(const CollisionBody& mover, const CollisionBody
     const btVector3 round(margin, margin, margin);
     if (!boxesOverlap(lo - round + origin, hi + round + origin, other.aabbMin, other.aabbMax)) return false;
 
+    const bool roundMover = mover.kind == ShapeKind::Round && mover.lastPointCount <= 2 && mover.lastMargin == mover.margin;
+    if (roundMover) {
+        // A sphere's sweep is a capsule: exact. A capsule's is decided here when the path of one
+        // of its ends touches, or when the box's faces keep the whole hull out.
+        const int start = mover.lastPointCount;
+        const btVector3 a0 = hull[0] + origin, aEnd = hull[static_cast<size_t>(start)] + origin;
+        if (mover.pointCount == 1 && mover.lastPointCount == 1) return roundSegmentTouches(a0, aEnd, margin, other);
+        if (roundSegmentTouches(a0, aEnd, margin, other)) return true;
+        if (mover.pointCount == 2 && mover.lastPointCount == 2 &&
+            roundSegmentTouches(hull[1] + origin, hull[3] + origin, margin, other))
+            return true;
+    }
+    if (other.kind == ShapeKind::Box) {
+        std::array<btVector3, 16> world;
+        for (int i = 0; i < n; ++i) world[static_cast<size_t>(i)] = hull[static_cast<size_t>(i)] + origin;
+        if (separatedByBoxAxes(world.data(), n, margin, other)) return false;
+    }
+
     m_swept.setPoints(hull.data(), n, margin);
     const btTransform at(btQuaternion::getIdentity(), origin);
-    return shapesOverlap(m_swept, at, margin, other.shape, other.pose, other.margin);
+    return shapesOverlap(m_swept, at, margin, other.hull(), other.pose, other.margin);
 }
 
 } // namespace platform::physics

@@ -1,6 +1,7 @@
-// Exact overlap tests between two collision bodies on Bullet's GJK: at the end of the step, and
-// over the step's motion, as a swept hull of the faster body taken in the frame of the other.
-// Private to the physics world.
+// Exact overlap tests between two collision bodies: at the end of the step, and over the step's
+// motion, as a swept hull of the faster body taken in the frame of the other. Closed-form tests
+// for spheres, capsules and boxes decide what they can; Bullet's GJK decides the rest. Private to
+// the physics world.
 #pragma once
 
 #include "platform/physics/collision_body.h"
@@ -16,11 +17,11 @@ struct Overlap {
 class OverlapTester {
 public:
     // Both bodies synced for this step.
-    Overlap test(const CollisionBody& a, const CollisionBody& b);
+    Overlap test(CollisionBody& a, CollisionBody& b);
 
 private:
-    bool overlapNow(const CollisionBody& a, const CollisionBody& b) const;
-    bool overlapSwept(const CollisionBody& mover, const CollisionBody& other, const btVector3& shift);
+    bool overlapNow(CollisionBody& a, CollisionBody& b) const;
+    bool overlapSwept(const CollisionBody& mover, CollisionBody& other, const btVector3& shift);
 
     PointHull m_swept{16};
 };

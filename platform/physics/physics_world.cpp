@@ -26,17 +26,16 @@ struct StepScope {
 } // namespace
 
 PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : m_settings(settings), m_bullet(std::make_unique<BulletWorld>()) {
-    m_moved.reserve(64);
-    m_placed.reserve(64);
+    for (auto* list : {&m_moved, &m_lastMoved, &m_placed, &m_placedNow, &m_pending, &m_posed, &m_moving})
+        list->reserve(64);
     m_contacts.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    // Bullet's world must let go of the objects before the bodies that hold them are freed.
     for (auto& body : m_bodies) {
-        m_bullet->world.removeCollisionObject(&body->object);
         body->collider->m_world = nullptr;
         body->collider->m_body = -1;
+        body->detach();
     }
     for (RigidBody* r : m_rigidBodies) {
         r->m_world = nullptr;
@@ -59,12 +58,17 @@ void PhysicsWorld::addCollider(Collider& collider) {
         body = std::move(m_spare.back());
         m_spare.pop_back();
     }
-    body->attach(collider);
+    body->attach(collider, *this);
     m_placed.push_back(body.get());
-    ++m_insertedSinceRebuild;
-    m_bullet->world.addCollisionObject(&body->object);
+    // It enters the broadphase at the next step, with every collider created meanwhile: a scene
+    // being built costs no tree work per collider.
+    if (!body->pending) {
+        body->pending = true;
+        m_pending.push_back(body.get());
+    }
     collider.m_world = this;
     collider.m_body = static_cast<int>(m_bodies.size());
+    m_watches.push_back({&collider, body->seenParams, body->seenCenter, body->trigger});
     m_bodies.push_back(std::move(body));
 }
 
@@ -78,17 +82,24 @@ void PhysicsWorld::removeCollider(Collider& collider) {
         m_touches.remove(e.partner->touching, &body);
         return true;
     });
-    m_bullet->world.removeCollisionObject(&body.object);
-    body.collider = nullptr;
-    body.owner = nullptr;
+    m_near.removeIf(body.near, [&](const TouchPool::Entry& e) {
+        m_near.remove(e.partner->near, &body);
+        return true;
+    });
+    if (body.leaf) (body.inMovingTree ? m_bullet->moving : m_bullet->resting).remove(body.leaf);
+    body.leaf = nullptr;
+    body.inMovingTree = false;
+    body.detach();
     collider.m_world = nullptr;
     collider.m_body = -1;
     m_spare.push_back(std::move(m_bodies[index]));
     if (index + 1 != m_bodies.size()) {
         m_bodies[index] = std::move(m_bodies.back());
         m_bodies[index]->collider->m_body = static_cast<int>(index);
+        m_watches[index] = m_watches.back();
     }
     m_bodies.pop_back();
+    m_watches.pop_back();
 }
 
 void PhysicsWorld::addRigidBody(RigidBody& body) {
@@ -148,11 +159,15 @@ void PhysicsWorld::runStage(core::Engine& engine) {
         // New and teleported colliders start this step where they are before anything moves
         // them, so that the rigid bodies' motion below is swept from there.
         for (CollisionBody* body : m_placed)
-            if (body->placed && body->collider) body->sync();
+            if (body->placed && body->collider) {
+                body->sync();
+                m_placedNow.push_back(body);
+            }
         m_placed.clear();
+        enterBroadphase();
         moveRigidBodies(engine.time().frameTime());
         syncBodies(engine);
-        if (m_bullet->maintainTree(m_insertedSinceRebuild)) m_insertedSinceRebuild = 0;
+        m_bullet->moving.optimizeIncremental(1);
         findContacts();
     }
     deliverContacts(engine);
@@ -169,30 +184,128 @@ void PhysicsWorld::moveRigidBodies(float seconds) {
     }
 }
 
-void PhysicsWorld::syncBodies(core::Engine& engine) {
-    m_moved.clear();
-    btDbvtBroadphase& broadphase = m_bullet->broadphase;
-    for (auto& owned : m_bodies) {
-        CollisionBody& body = *owned;
-        btBroadphaseProxy* proxy = body.object.getBroadphaseHandle();
-        if (body.sync()) {
-            broadphase.setAabb(proxy, body.sweptMin, body.sweptMax, &m_bullet->dispatcher);
-            body.queried = false;
-            m_moved.push_back(&body);
-            if (!body.warned) {
-                if (std::string problem = body.collider->fieldProblem(); !problem.empty()) {
-                    body.warned = true;
-                    engine.log().warning(body.owner->path() + "/" + body.collider->typeName() + ": " + problem);
-                }
+void PhysicsWorld::enterBroadphase() {
+    if (m_pending.empty()) return;
+    btDbvt& tree = m_bullet->resting;
+    const size_t n = m_pending.size();
+    // Leaves inserted in their creation order, which is often their order along the track, make
+    // a tree as deep as a list: a scene's worth of them go in scattered, then the tree is rebuilt.
+    const bool many = n >= BulletWorld::kRebuildAfter && n * 4 >= static_cast<size_t>(tree.m_leaves);
+    size_t stride = 1;
+    if (many)
+        for (size_t prime : {7919u, 7927u, 7933u})
+            if (n % prime != 0) {
+                stride = prime;
+                break;
             }
-        } else if (body.sweptWider) {
-            // It moved in the last step and rests now: the broadphase no longer needs the sweep.
-            body.sweptWider = false;
-            body.sweptMin = body.aabbMin;
-            body.sweptMax = body.aabbMax;
-            broadphase.setAabb(proxy, body.sweptMin, body.sweptMax, &m_bullet->dispatcher);
+    for (size_t i = 0; i < n; ++i) {
+        CollisionBody* body = m_pending[(i * stride) % n];
+        if (!body->pending) continue;
+        body->pending = false;
+        if (!body->collider || body->leaf) continue;
+        body->leaf = tree.insert(btDbvtVolume::FromMM(body->sweptMin, body->sweptMax), body);
+        body->inMovingTree = false;
+        body->requery = true;
+    }
+    m_pending.clear();
+    if (many) tree.optimizeTopDown();
+}
+
+void PhysicsWorld::syncBodies(core::Engine& engine) {
+    std::swap(m_moved, m_lastMoved);
+    m_moved.clear();
+    for (CollisionBody* body : m_lastMoved) body->moved = false;
+    for (CollisionBody* body : m_placedNow)
+        if (body->collider) visit(engine, *body);
+    m_placedNow.clear();
+    for (CollisionBody* body : m_posed) {
+        body->queued = false;
+        if (body->collider) visit(engine, *body);
+    }
+    m_posed.clear();
+    // Shape fields are plain members that game code sets: the only part of the step that looks
+    // at every collider, a few compares each.
+    const size_t count = m_watches.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 24 < count) __builtin_prefetch(m_watches[i + 24].collider);
+        const FieldWatch& w = m_watches[i];
+        if (w.collider->shapeParams() != w.params || w.collider->center != w.center || w.collider->isTrigger != w.trigger)
+            visit(engine, *m_bodies[i]);
+    }
+    settleMovers();
+}
+
+void PhysicsWorld::visit(core::Engine& engine, CollisionBody& body) {
+    if (body.visitedStep == m_step) return;
+    body.visitedStep = m_step;
+    const bool changed = body.sync();
+    m_watches[static_cast<size_t>(body.collider->m_body)] = {body.collider, body.seenParams, body.seenCenter, body.trigger};
+    if (!changed) return;
+    moveLeaf(body);
+    body.queried = false;
+    m_moved.push_back(&body);
+    if (!body.warned) {
+        if (std::string problem = body.collider->fieldProblem(); !problem.empty()) {
+            body.warned = true;
+            engine.log().warning(body.owner->path() + "/" + body.collider->typeName() + ": " + problem);
         }
     }
+}
+
+void PhysicsWorld::moveLeaf(CollisionBody& body) {
+    body.restingSteps = 0;
+    if (!body.leaf) return;
+    const btDbvtVolume swept = btDbvtVolume::FromMM(body.sweptMin, body.sweptMax);
+    if (!body.inMovingTree) {
+        const bool moving = body.sweptMin != body.aabbMin || body.sweptMax != body.aabbMax;
+        if (!moving) {
+            // Placed, or a field edited, where it rests: its leaf is refitted where it is.
+            if (NotEqual(body.leaf->volume, swept)) {
+                btDbvtVolume volume = swept;
+                m_bullet->resting.update(body.leaf, volume);
+                body.requery = true;
+            }
+            return;
+        }
+        m_bullet->resting.remove(body.leaf);
+        body.leaf = m_bullet->moving.insert(BulletWorld::fattened(body), &body);
+        body.inMovingTree = true;
+        body.requery = true;
+        if (!body.listedMoving) {
+            body.listedMoving = true;
+            m_moving.push_back(&body);
+        }
+        return;
+    }
+    if (!body.leaf->volume.Contain(swept)) {
+        btDbvtVolume volume = BulletWorld::fattened(body);
+        m_bullet->moving.update(body.leaf, volume);
+        body.requery = true;
+    }
+}
+
+void PhysicsWorld::settleMovers() {
+    size_t kept = 0;
+    for (CollisionBody* body : m_moving) {
+        if (!body->collider || !body->inMovingTree) {
+            body->listedMoving = false;
+            continue;
+        }
+        if (!body->moved) {
+            // It moved lately and rests now: its pairs no longer need the sweep.
+            body->sweptMin = body->aabbMin;
+            body->sweptMax = body->aabbMax;
+            if (++body->restingSteps >= BulletWorld::kRestAfter) {
+                m_bullet->moving.remove(body->leaf);
+                body->leaf = m_bullet->resting.insert(btDbvtVolume::FromMM(body->aabbMin, body->aabbMax), body);
+                body->inMovingTree = false;
+                body->listedMoving = false;
+                continue;
+            }
+        }
+        m_moving[kept++] = body;
+    }
+    m_moving.resize(kept);
 }
 
 void PhysicsWorld::dumpState(nlohmann::json& dump) const {

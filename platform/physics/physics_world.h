@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/engine_service.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/touch_pool.h"
@@ -60,6 +62,16 @@ public:
 private:
     friend class Collider;
     friend class RigidBody;
+    friend struct CollisionBody;
+
+    // A collider's shape fields as the last step saw them, kept apart from its body so that the
+    // one pass over every collider reads little besides the colliders themselves.
+    struct FieldWatch {
+        Collider* collider;
+        glm::vec4 params;
+        glm::vec3 center;
+        bool trigger;
+    };
 
     struct Contact {
         Collider* first; // the one with the lower serial
@@ -76,8 +88,14 @@ private:
 
     void adoptScene(core::Engine& engine);
     void moveRigidBodies(float seconds);
+    void enterBroadphase();
     void syncBodies(core::Engine& engine);
+    void visit(core::Engine& engine, CollisionBody& body);
+    void moveLeaf(CollisionBody& body);
+    void settleMovers();
     void findContacts();
+    void findNeighbours(CollisionBody& body);
+    void addNeighbour(CollisionBody& body, CollisionBody& other);
     void testPairsOf(CollisionBody& body);
     void testPair(CollisionBody& self, CollisionBody& other);
     void dropStaleTouches(CollisionBody& body);
@@ -89,16 +107,22 @@ private:
     PhysicsSettings m_settings;
     std::unique_ptr<BulletWorld> m_bullet;
     std::vector<std::unique_ptr<CollisionBody>> m_bodies; // in the world; index = Collider::m_body
+    std::vector<FieldWatch> m_watches;                    // index = Collider::m_body, as m_bodies
     std::vector<std::unique_ptr<CollisionBody>> m_spare;  // removed bodies, kept for reuse
     std::vector<RigidBody*> m_rigidBodies;
-    std::vector<CollisionBody*> m_placed; // new or teleported since the last step (spare ones kept alive)
-    std::vector<CollisionBody*> m_moved;  // bodies that changed in this step
+    std::vector<CollisionBody*> m_placed;    // new or teleported since the last step (spare ones kept alive)
+    std::vector<CollisionBody*> m_placedNow; // ... taken as placed in this step
+    std::vector<CollisionBody*> m_pending;   // not yet in the broadphase
+    std::vector<CollisionBody*> m_posed;     // whose transform told of a change since the last step
+    std::vector<CollisionBody*> m_moving;    // in the moving tree
+    std::vector<CollisionBody*> m_moved;     // bodies that changed in this step
+    std::vector<CollisionBody*> m_lastMoved; // ... and in the last one
     std::vector<Contact> m_contacts;      // pairs that began in this step, then sorted
     TouchPool m_touches;                  // every body's list of the bodies it overlaps
+    TouchPool m_near;                     // every body's list of the bodies whose leaves overlap its leaf
     uint64_t m_step = 0;
     uint64_t m_sceneGeneration = 0;
     uint32_t m_nextSerial = 1;
-    int m_insertedSinceRebuild = 0; // colliders added since the broadphase tree was last rebuilt
     bool m_adopted = false;
     bool m_inStep = false;
 };

@@ -1,5 +1,6 @@
 // A Bullet convex hull of a few points that can be rewritten in place, so that moving or scaling
-// a shape every frame never allocates.
+// a shape every frame never allocates. Only the distance solver reads it: its local bounds are
+// never computed.
 #pragma once
 
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
@@ -13,7 +14,7 @@ public:
     // Room for `capacity` points; starts as the single point at the origin.
     explicit PointHull(int capacity) {
         m_unscaledPoints.reserve(capacity);
-        addPoint(btVector3(0, 0, 0));
+        addPoint(btVector3(0, 0, 0), false);
     }
 
     // Replaces the points (at most the capacity) and the rounding margin.
@@ -21,7 +22,6 @@ public:
         m_unscaledPoints.resize(count);
         for (int i = 0; i < count; ++i) m_unscaledPoints[i] = points[i];
         setMargin(margin);
-        recalcLocalAabb();
     }
 };
 

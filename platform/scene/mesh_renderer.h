@@ -44,7 +44,8 @@ public:
     static void describe(core::TypeBuilder<MeshRenderer>& t);
 
     // The procedural meshes the renderer can build.
-    static constexpr std::array<std::string_view, 6> kMeshNames{"box", "sphere", "cylinder", "capsule", "plane", "bottle"};
+    static constexpr std::array<std::string_view, 7> kMeshNames{"box", "sphere", "cylinder", "capsule", "plane", "bottle",
+                                                                 "bottle_liquid"};
     // True if `name` is one of kMeshNames.
     static bool isMeshName(std::string_view name);
 

@@ -113,7 +113,7 @@ TEST_F(MeshRendererTest, BadRendererDataIsNamedWithTheFileAndPlace) {
 
     loadOne("MeshRenderer", {{"mesh", "cube"}});
     EXPECT_EQ(warningsContaining("MeshRenderer on \"Thing\": unknown mesh \"cube\" (one of: box, sphere, cylinder, capsule, "
-                                 "plane, bottle)"),
+                                 "plane, bottle, bottle_liquid)"),
               1);
 }
 

@@ -1,0 +1,86 @@
+#include "app/window_runner.h"
+
+#include <cstdio>
+
+#include "platform/gfx/frame_pacer.h"
+#include "platform/gfx/renderer.h"
+
+namespace app {
+
+namespace {
+
+// The render phase of the frame: draws the scene and the UI into the window's back buffer, on
+// the frames the runner wants drawn.
+class RenderStage : public platform::core::StageRunner {
+public:
+    RenderStage(platform::gfx::Renderer& renderer, platform::gfx::Window& window) : m_renderer(renderer), m_window(window) {}
+    void setDrawing(bool on) { m_drawing = on; }
+    void runStage(platform::core::Engine& engine) override {
+        if (m_drawing) m_renderer.render(engine, m_window.drawableSize());
+    }
+
+private:
+    platform::gfx::Renderer& m_renderer;
+    platform::gfx::Window& m_window;
+    bool m_drawing = true;
+};
+
+} // namespace
+
+void WindowWatch::runStage(platform::core::Engine&) {
+    m_ignored.beginFrame();
+    m_window.pollEvents(m_ignored);
+    m_state.setScreenSize(m_ignored.screenSize().x, m_ignored.screenSize().y);
+}
+
+long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, const Options& o, LevelRun* levels) {
+    std::string error, warning;
+    auto renderer = platform::gfx::Renderer::create(error, warning);
+    if (!renderer) {
+        std::fprintf(stderr, "scentstack: the renderer cannot start: %s\n", error.c_str());
+        return -1;
+    }
+    if (!warning.empty()) engine.log().warning(warning);
+    RenderStage render(*renderer, window);
+    engine.addStageRunner(platform::core::FrameStage::Render, render);
+
+    const bool shot = !o.screenshot.empty();
+    // A shot, a replay or the driver's play is the same on any machine.
+    const bool fixedStep = shot || !o.inputScript.empty() || o.autoplay;
+    const long shotFrame = o.frames.value_or(60);
+    const double rate = static_cast<double>(o.fps);
+    platform::gfx::FramePacer pacer(fixedStep ? o.fps : engine.project().targetFrameRate);
+    long frames = 0;
+    while (!engine.quitRequested() && !window.closeRequested()) {
+        if (o.frames && frames >= *o.frames) break;
+        if (o.seconds && engine.time().reached(*o.seconds)) break;
+        const bool last = shot && frames + 1 >= shotFrame;
+        // Frames before the shot are stepped without drawing.
+        render.setDrawing(!shot || last);
+        if (fixedStep) {
+            if (!shot) pacer.waitForNextFrame();
+            engine.runFixedFrame(rate);
+        } else {
+            // The scene may change the target rate (its settings manager does on creation).
+            pacer.setRate(engine.project().targetFrameRate);
+            engine.runFrame(static_cast<float>(pacer.waitForNextFrame()));
+        }
+        ++frames;
+        const bool levelsOver = levels && !levels->afterFrame(engine);
+        if (levelsOver && !last) break;
+        if (last) {
+            const auto image = platform::gfx::Renderer::readPixels(window.drawableSize());
+            if (!platform::gfx::writePng(o.screenshot, image, error)) {
+                std::fprintf(stderr, "scentstack: %s\n", error.c_str());
+                engine.removeStageRunner(platform::core::FrameStage::Render, render);
+                return -1;
+            }
+            break;
+        }
+        window.present();
+    }
+    engine.removeStageRunner(platform::core::FrameStage::Render, render);
+    return frames;
+}
+
+} // namespace app

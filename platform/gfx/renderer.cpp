@@ -1,0 +1,37 @@
+#include "platform/gfx/renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <epoxy/gl.h>
+
+namespace platform::gfx {
+
+std::unique_ptr<Renderer> Renderer::create(std::string& error, std::string& warning) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    if (!r->m_scene.init(error)) return nullptr;
+    if (!r->m_ui.init(error, warning)) return nullptr;
+    return r;
+}
+
+void Renderer::render(core::Engine& engine, glm::ivec2 screenSize) {
+    screenSize = glm::max(screenSize, glm::ivec2(1));
+    m_scene.render(engine, screenSize);
+    m_ui.render(engine, screenSize);
+}
+
+Image Renderer::readPixels(glm::ivec2 size) {
+    Image image;
+    image.size = glm::max(size, glm::ivec2(1));
+    const size_t row = static_cast<size_t>(image.size.x) * 4;
+    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(image.size.y));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.size.x, image.size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.rgba.resize(bottomUp.size());
+    // GL's rows start at the bottom.
+    for (int y = 0; y < image.size.y; ++y)
+        std::memcpy(&image.rgba[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(image.size.y - 1 - y) * row], row);
+    return image;
+}
+
+} // namespace platform::gfx

@@ -1,0 +1,284 @@
+#include "platform/gfx/scene_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/gfx/mesh_data.h"
+#include "platform/scene/blob_shadow.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/camera_noise.h"
+#include "platform/scene/mesh_renderer.h"
+#include "platform/scene/virtual_camera.h"
+
+namespace platform::gfx {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormal;
+uniform vec2 uTexScale;
+uniform vec2 uTexOffset;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vNormal = uNormal * aNormal;
+    vUv = aUv * uTexScale + uTexOffset;
+    gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform vec3 uLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uLit;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * texture(uTex, vUv);
+    vec3 c = base.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        // A soft wrap keeps the sides facing away from the light readable.
+        float d = max(dot(n, uLight) * 0.8 + 0.2, 0.0);
+        c = base.rgb * (uAmbient + uLightColor * d);
+    }
+    fragColor = vec4(min(c, vec3(1.0)), base.a);
+}
+)";
+
+// The procedural "stripes": two bands along v, a light and a slightly darker one.
+std::array<uint8_t, 4 * 4 * 16> stripesPixels() {
+    std::array<uint8_t, 4 * 4 * 16> p{};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const uint8_t v = (y / 8) == 0 ? 255 : 196;
+            uint8_t* px = &p[static_cast<size_t>((y * 4 + x) * 4)];
+            px[0] = px[1] = px[2] = v;
+            px[3] = 255;
+        }
+    return p;
+}
+
+// The procedural "blob": white, its alpha a soft round falloff from the centre.
+std::array<uint8_t, 32 * 32 * 4> blobPixels() {
+    std::array<uint8_t, 32 * 32 * 4> p{};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float d = glm::length(glm::vec2(x - 15.5f, y - 15.5f)) / 16.0f;
+            const float a = glm::clamp(1.0f - d * d, 0.0f, 1.0f);
+            uint8_t* px = &p[static_cast<size_t>((y * 32 + x) * 4)];
+            px[0] = px[1] = px[2] = 255;
+            px[3] = static_cast<uint8_t>(a * 255.0f);
+        }
+    return p;
+}
+
+} // namespace
+
+ViewSetup mainView(core::Scene& scene, double time, glm::ivec2 screenSize) {
+    ViewSetup v;
+    const scene::Camera* camera = scene::Camera::main(scene);
+    if (!camera) return v;
+    v.camera = camera;
+    scene::CameraPose pose;
+    if (const scene::VirtualCamera* rig = scene::VirtualCamera::live(scene)) {
+        pose = rig->cameraPose(time);
+    } else {
+        const core::Transform& t = camera->transform();
+        pose = {t.position(), t.rotation()};
+        const auto* noise = camera->object().get<scene::CameraNoise>();
+        if (noise && noise->isActiveAndEnabled()) {
+            pose.position += pose.rotation * noise->positionOffset(time);
+            pose.rotation = pose.rotation * noise->rotationOffsetQuat(time);
+        }
+    }
+    v.view = glm::mat4_cast(glm::inverse(pose.rotation)) * glm::translate(glm::mat4(1.0f), -pose.position);
+    v.projection = camera->projection(scene::Camera::aspectOf(screenSize));
+    return v;
+}
+
+bool SceneRenderer::init(std::string& error) {
+    if (!m_program.build(kVertex, kFragment, error)) return false;
+    const GLuint p = m_program.id();
+    m_uModel = glGetUniformLocation(p, "uModel");
+    m_uViewProj = glGetUniformLocation(p, "uViewProj");
+    m_uNormal = glGetUniformLocation(p, "uNormal");
+    m_uColor = glGetUniformLocation(p, "uColor");
+    m_uTexScale = glGetUniformLocation(p, "uTexScale");
+    m_uTexOffset = glGetUniformLocation(p, "uTexOffset");
+    m_uLight = glGetUniformLocation(p, "uLight");
+    m_uLightColor = glGetUniformLocation(p, "uLightColor");
+    m_uAmbient = glGetUniformLocation(p, "uAmbient");
+    m_uLit = glGetUniformLocation(p, "uLit");
+    m_shadowMaterial.baseColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    m_shadowMaterial.texture = "blob";
+    m_shadowMaterial.shader = "Unlit";
+    m_opaque.reserve(256);
+    m_translucent.reserve(256);
+    return true;
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [name, m] : m_meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [name, t] : m_textures) glDeleteTextures(1, &t);
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& name) {
+    auto found = m_meshes.find(name);
+    if (found != m_meshes.end()) return found->second;
+    const MeshData data = buildMesh(name);
+    GpuMesh m;
+    m.count = static_cast<GLsizei>(data.indices.size());
+    m.centre = (data.boundsMin + data.boundsMax) * 0.5f;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    return m_meshes.emplace(name, m).first->second;
+}
+
+GLuint SceneRenderer::texture(const std::string& name) {
+    auto found = m_textures.find(name);
+    if (found != m_textures.end()) return found->second;
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    // Unknown names draw untextured (white): the material's colour still shows.
+    if (name == "blob") {
+        const auto pixels = blobPixels();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else if (name == "stripes") {
+        const auto pixels = stripesPixels();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    } else {
+        // Said once per name (the texture is made once): the material's colour alone shows.
+        if (!name.empty() && m_engine)
+            m_engine->log().warning("Renderer: unknown main texture \"" + name + "\" (known: stripes); drawn untextured");
+        const uint8_t white[4] = {255, 255, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return m_textures.emplace(name, t).first->second;
+}
+
+void SceneRenderer::draw(const DrawItem& item) { draw(*item.mesh, item.renderer->drawnMaterial(), item.model); }
+
+void SceneRenderer::draw(const GpuMesh& mesh, const core::Material& m, const glm::mat4& model) {
+    glUniformMatrix4fv(m_uModel, 1, GL_FALSE, glm::value_ptr(model));
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix3fv(m_uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4f(m_uColor, m.baseColor.r, m.baseColor.g, m.baseColor.b, m.baseColor.a);
+    glUniform2f(m_uTexScale, m.textureScale.x, m.textureScale.y);
+    glUniform2f(m_uTexOffset, m.textureOffset.x, m.textureOffset.y);
+    glUniform1i(m_uLit, m.shader == "Unlit" ? 0 : 1);
+    glBindTexture(GL_TEXTURE_2D, texture(m.texture));
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+}
+
+void SceneRenderer::drawShadows(core::Scene& scene) {
+    const GpuMesh& disc = mesh("plane");
+    for (const scene::BlobShadow& shadow : scene.each<scene::BlobShadow>()) {
+        const glm::vec3 p = shadow.transform().position();
+        const float height = p.y - shadow.groundHeight;
+        m_shadowMaterial.baseColor.a = shadow.opacityAt(height);
+        if (m_shadowMaterial.baseColor.a <= 0.0f) continue;
+        // Wider as it fades, as a real penumbra grows with the distance to the ground.
+        const float size = 2.0f * shadow.radius * (1.0f + 0.5f * height / shadow.fadeHeight);
+        // Lifted a little over the ground so that the ground never hides it.
+        const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), {p.x, shadow.groundHeight + 0.02f, p.z}),
+                                           {size, 1.0f, size});
+        draw(disc, m_shadowMaterial, model);
+    }
+}
+
+void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
+    m_engine = &engine;
+    core::Scene& scene = engine.scene();
+    const ViewSetup view = mainView(scene, engine.time().now(), screenSize);
+    glViewport(0, 0, screenSize.x, screenSize.y);
+    const core::Color bg = view.camera ? view.camera->backgroundColor : core::Color{0.0f, 0.0f, 0.0f, 1.0f};
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!view.camera) return;
+
+    m_opaque.clear();
+    m_translucent.clear();
+    for (const scene::MeshRenderer& r : scene.each<scene::MeshRenderer>()) {
+        if (!r.visible) continue;
+        const GpuMesh& m = mesh(r.mesh);
+        const glm::mat4& model = r.transform().localToWorld();
+        const float depth = (view.view * model * glm::vec4(m.centre, 1.0f)).z;
+        const DrawItem item{&r, &m, model, depth};
+        if (r.drawnMaterial().baseColor.a < 0.999f) m_translucent.push_back(item);
+        else m_opaque.push_back(item);
+    }
+    std::sort(m_translucent.begin(), m_translucent.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+    glUseProgram(m_program.id());
+    const glm::mat4 viewProj = view.projection * view.view;
+    glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(m_uLight, 1, glm::value_ptr(glm::normalize(lighting.towardsLight)));
+    glUniform3fv(m_uLightColor, 1, glm::value_ptr(lighting.lightColor));
+    glUniform3fv(m_uAmbient, 1, glm::value_ptr(lighting.ambient));
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Mirrored transforms (negative scales) flip windings, so both sides are drawn.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    for (const DrawItem& item : m_opaque) draw(item);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawShadows(scene);
+    for (const DrawItem& item : m_translucent) draw(item);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+} // namespace platform::gfx

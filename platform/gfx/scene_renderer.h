@@ -1,0 +1,89 @@
+// Draws the scene's mesh renderers as the main camera sees them: procedural meshes, materials
+// with "_BaseColor" and an optional main texture, one directional light and ambient light.
+// Opaque objects first, then blob shadows, then translucent objects from far to near.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/assets_types.h"
+#include "platform/gfx/gl_program.h"
+
+namespace platform::core {
+class Engine;
+class Scene;
+} // namespace platform::core
+
+namespace platform::scene {
+class Camera;
+class MeshRenderer;
+} // namespace platform::scene
+
+namespace platform::gfx {
+
+// The light of every scene: one directional light (towards the light, world space) and ambient.
+struct Lighting {
+    glm::vec3 towardsLight = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.55f));
+    glm::vec3 lightColor{0.72f, 0.70f, 0.64f};
+    glm::vec3 ambient{0.40f, 0.42f, 0.48f};
+};
+
+// What the main camera renders from this frame.
+struct ViewSetup {
+    const scene::Camera* camera = nullptr;
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+};
+
+// The main camera's view at `time`: the live virtual camera's pose (its noise included) when the
+// scene has one, else the camera's own transform with the camera noise of its own object added.
+// The camera is null when the scene has no main camera.
+ViewSetup mainView(core::Scene& scene, double time, glm::ivec2 screenSize);
+
+class SceneRenderer {
+public:
+    // Needs a current GL context; returns false with the reason when the shaders do not build.
+    bool init(std::string& error);
+    ~SceneRenderer();
+
+    // Clears to the main camera's background and draws every visible mesh renderer of `engine`'s
+    // scene into the bound framebuffer of `screenSize`. Without a main camera only clears.
+    void render(core::Engine& engine, glm::ivec2 screenSize);
+
+    Lighting lighting;
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+        glm::vec3 centre{0.0f};
+    };
+    struct DrawItem {
+        const scene::MeshRenderer* renderer;
+        const GpuMesh* mesh;
+        glm::mat4 model;
+        float depth;
+    };
+
+    const GpuMesh& mesh(const std::string& name);
+    GLuint texture(const std::string& name);
+    void draw(const DrawItem& item);
+    void draw(const GpuMesh& mesh, const core::Material& material, const glm::mat4& model);
+    void drawShadows(core::Scene& scene);
+
+    GlProgram m_program;
+    GLint m_uModel = -1, m_uViewProj = -1, m_uNormal = -1, m_uColor = -1, m_uTexScale = -1, m_uTexOffset = -1,
+          m_uLight = -1, m_uLightColor = -1, m_uAmbient = -1, m_uLit = -1;
+    std::unordered_map<std::string, GpuMesh> m_meshes;
+    std::unordered_map<std::string, GLuint> m_textures;
+    std::vector<DrawItem> m_opaque;
+    std::vector<DrawItem> m_translucent;
+    core::Material m_shadowMaterial;
+    core::Engine* m_engine = nullptr; // the engine of the render() under way, for its log
+};
+
+} // namespace platform::gfx

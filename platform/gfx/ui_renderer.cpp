@@ -1,0 +1,187 @@
+#include "platform/gfx/ui_renderer.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/ui_system.h"
+
+namespace platform::gfx {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Mode 0: a rounded rectangle of corner radius uRadius over uRectMin..uRectMax, in window pixels
+// (gl_FragCoord's bottom-left origin is the engine's own); a radius of half the short side gives
+// a circle or a pill. Mode 1: text, the atlas's coverage in red.
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uColor;
+uniform int uMode;
+uniform vec2 uRectMin;
+uniform vec2 uRectMax;
+uniform float uRadius;
+uniform int uEllipse;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float coverage = 1.0;
+    if (uMode == 1) {
+        coverage = texture(uAtlas, vUv).r;
+    } else if (uEllipse == 1) {
+        vec2 p = (gl_FragCoord.xy - uRectMin) / max(uRectMax - uRectMin, vec2(1.0)) * 2.0 - 1.0;
+        float d = length(p) - 1.0;
+        coverage = clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+    } else if (uRadius > 0.0) {
+        vec2 c = (uRectMin + uRectMax) * 0.5;
+        vec2 h = (uRectMax - uRectMin) * 0.5 - vec2(uRadius);
+        vec2 q = abs(gl_FragCoord.xy - c) - h;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+        coverage = clamp(0.5 - d, 0.0, 1.0);
+    }
+    fragColor = vec4(uColor.rgb, uColor.a * coverage);
+}
+)";
+
+enum Shape { Square = 0, Circle = 1, Rounded = 2 };
+
+int shapeOf(const ui::Image& image) {
+    const std::string& name = image.sprite ? image.sprite->name : image.shape;
+    if (name == "square") return Square;
+    if (name == "circle") return Circle;
+    return Rounded;
+}
+
+glm::vec4 rgba(const core::Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+} // namespace
+
+bool UiRenderer::init(std::string& error, std::string& warning) {
+    if (!m_program.build(kVertex, kFragment, error)) return false;
+    m_uScreen = m_program.uniform("uScreen");
+    m_uColor = m_program.uniform("uColor");
+    m_uMode = m_program.uniform("uMode");
+    m_uRectMin = m_program.uniform("uRectMin");
+    m_uRectMax = m_program.uniform("uRectMax");
+    m_uRadius = m_program.uniform("uRadius");
+    m_uEllipse = m_program.uniform("uEllipse");
+    glGenVertexArrays(1, &m_vao);
+    glBindVertexArray(m_vao);
+    glGenBuffers(1, &m_vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    glBindVertexArray(0);
+    m_vertices.reserve(6 * 256);
+    m_glyphs.reserve(256);
+    std::string fontError;
+    if (!m_font.load(kDefaultFontPath, fontError)) {
+        warning = fontError + "; text labels are not drawn";
+        return true;
+    }
+    glGenTextures(1, &m_atlas);
+    glBindTexture(GL_TEXTURE_2D, m_atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, m_font.atlas().data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+UiRenderer::~UiRenderer() {
+    if (m_atlas) glDeleteTextures(1, &m_atlas);
+    if (m_vbo) glDeleteBuffers(1, &m_vbo);
+    if (m_vao) glDeleteVertexArrays(1, &m_vao);
+}
+
+void UiRenderer::upload(GLsizei count) {
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(QuadVertex)), m_vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+}
+
+void UiRenderer::drawShape(glm::vec2 min, glm::vec2 max, glm::vec4 color, int shape) {
+    if (color.a <= 0.0f || max.x <= min.x || max.y <= min.y) return;
+    const float shortSide = std::min(max.x - min.x, max.y - min.y);
+    glUniform1i(m_uMode, 0);
+    glUniform4f(m_uColor, color.r, color.g, color.b, color.a);
+    glUniform2f(m_uRectMin, min.x, min.y);
+    glUniform2f(m_uRectMax, max.x, max.y);
+    glUniform1f(m_uRadius, shape == Rounded ? std::min(shortSide * 0.25f, 24.0f) : 0.0f);
+    glUniform1i(m_uEllipse, shape == Circle ? 1 : 0);
+    m_vertices.clear();
+    m_vertices.insert(m_vertices.end(), {{{min.x, min.y}, {0, 0}}, {{max.x, min.y}, {1, 0}}, {{max.x, max.y}, {1, 1}},
+                                         {{min.x, min.y}, {0, 0}}, {{max.x, max.y}, {1, 1}}, {{min.x, max.y}, {0, 1}}});
+    upload(6);
+}
+
+void UiRenderer::drawText(const std::string& text, glm::vec2 min, glm::vec2 max, float pixels, glm::vec4 color,
+                          int alignment) {
+    if (!m_font.loaded() || text.empty() || color.a <= 0.0f || pixels < 1.0f) return;
+    const float width = m_font.width(text, pixels);
+    float x = min.x;
+    if (alignment == static_cast<int>(ui::TextAlignment::Center)) x = (min.x + max.x - width) * 0.5f;
+    else if (alignment == static_cast<int>(ui::TextAlignment::Right)) x = max.x - width;
+    // The line's ascent and descent centred on the rect's middle.
+    const float baseline = (min.y + max.y) * 0.5f - (m_font.ascent(pixels) + m_font.descent(pixels)) * 0.5f;
+    m_glyphs.clear();
+    m_font.layout(text, pixels, {x, baseline}, m_glyphs);
+    m_vertices.clear();
+    for (const GlyphQuad& g : m_glyphs) {
+        // Atlas v runs down, screen y up.
+        m_vertices.insert(m_vertices.end(),
+                          {{{g.min.x, g.min.y}, {g.uvMin.x, g.uvMax.y}}, {{g.max.x, g.min.y}, {g.uvMax.x, g.uvMax.y}},
+                           {{g.max.x, g.max.y}, {g.uvMax.x, g.uvMin.y}}, {{g.min.x, g.min.y}, {g.uvMin.x, g.uvMax.y}},
+                           {{g.max.x, g.max.y}, {g.uvMax.x, g.uvMin.y}}, {{g.min.x, g.max.y}, {g.uvMin.x, g.uvMin.y}}});
+    }
+    if (m_vertices.empty()) return;
+    glUniform1i(m_uMode, 1);
+    glUniform4f(m_uColor, color.r, color.g, color.b, color.a);
+    glBindTexture(GL_TEXTURE_2D, m_atlas);
+    upload(static_cast<GLsizei>(m_vertices.size()));
+}
+
+void UiRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
+    auto* uiSystem = engine.findService<ui::UiSystem>();
+    if (!uiSystem) return;
+    uiSystem->layout(screenSize);
+    glViewport(0, 0, screenSize.x, screenSize.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_program.id());
+    glUniform2f(m_uScreen, float(std::max(screenSize.x, 1)), float(std::max(screenSize.y, 1)));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_atlas);
+    glBindVertexArray(m_vao);
+    for (const ui::UiElement& e : uiSystem->drawList()) {
+        if (const auto* image = e.object->get<ui::Image>(); image && image->enabled())
+            drawShape(e.rect.min, e.rect.max, rgba(image->color), shapeOf(*image));
+        if (const auto* label = e.object->get<ui::TextLabel>(); label && label->enabled())
+            drawText(label->text, e.rect.min, e.rect.max, label->fontSize * e.scale.y, rgba(label->color),
+                     static_cast<int>(label->alignment));
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+} // namespace platform::gfx

@@ -1,0 +1,99 @@
+#include "platform/gfx/window.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/gfx/sdl_events.h"
+
+namespace platform::gfx {
+
+namespace {
+
+// Drivers that show nothing on a screen.
+bool isHeadlessDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+} // namespace
+
+std::unique_ptr<Window> Window::open(const WindowDesc& desc, std::string& error) {
+    // Touches drive the pointer through the input state; SDL's copies would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = sdlError("no display");
+        return nullptr;
+    }
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    const bool explicitDriver = requested && *requested;
+    if (!explicitDriver && !desc.allowOffscreenFallback && isHeadlessDriver(SDL_GetCurrentVideoDriver())) {
+        error = "no display (SDL found only its \"" + std::string(SDL_GetCurrentVideoDriver()) + "\" video driver)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.size.x,
+                                          desc.size.y, flags);
+    if (!window) {
+        error = sdlError("cannot open a window");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error = sdlError("no OpenGL 3.3 core context");
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    // The runner paces frames itself, at the game's own target rate.
+    SDL_GL_SetSwapInterval(0);
+    return std::unique_ptr<Window>(new Window(window, context));
+}
+
+Window::~Window() {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+    SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 Window::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    return {w, h};
+}
+
+std::string Window::videoDriver() const {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d ? d : "";
+}
+
+void Window::pollEvents(input::InputState& state) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    const glm::ivec2 drawable = drawableSize();
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (feedEvent(e, state, {ww, wh}, drawable)) m_closeRequested = true;
+    state.setScreenSize(drawable.x, drawable.y);
+}
+
+void Window::present() { SDL_GL_SwapWindow(m_window); }
+
+} // namespace platform::gfx

@@ -1,0 +1,67 @@
+// The procedural meshes: closed, well-formed triangle lists of the documented extents, with unit
+// normals pointing away from the inside.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/gfx/mesh_data.h"
+#include "platform/scene/mesh_renderer.h"
+
+namespace {
+
+using platform::gfx::buildMesh;
+
+TEST(MeshData, EveryNamedMeshIsWellFormedWithItsDocumentedExtent) {
+    struct Case {
+        const char* name;
+        glm::vec3 min, max;
+    } cases[] = {
+        {"box", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {"sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {"cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+        {"capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+        {"plane", {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
+        {"bottle", {-0.13f, -0.035f, -0.13f}, {0.13f, 0.185f, 0.13f}},
+        {"bottle_liquid", {-0.12f, -0.025f, -0.12f}, {0.12f, 0.08f, 0.12f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto m = buildMesh(c.name);
+        ASSERT_FALSE(m.indices.empty());
+        EXPECT_EQ(m.indices.size() % 3, 0u);
+        for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(m.boundsMin[a], c.min[a], 1e-3f);
+            EXPECT_NEAR(m.boundsMax[a], c.max[a], 1e-3f);
+        }
+        const glm::vec3 centre = (m.boundsMin + m.boundsMax) * 0.5f;
+        int inward = 0;
+        for (const auto& v : m.vertices) {
+            ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+            // Convex shapes: a normal never points back to the centre (flat caps count as outward).
+            if (glm::dot(v.normal, v.position - centre) < -1e-4f) ++inward;
+        }
+        if (std::string(c.name) != "bottle") {
+            EXPECT_EQ(inward, 0);
+        }
+    }
+}
+
+TEST(MeshData, TheLiquidFitsInsideTheBottleAndEveryRendererMeshNameIsBuilt) {
+    const auto bottle = buildMesh("bottle");
+    const auto liquid = buildMesh("bottle_liquid");
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_GT(liquid.boundsMin[a], bottle.boundsMin[a]);
+        EXPECT_LT(liquid.boundsMax[a], bottle.boundsMax[a]);
+    }
+    const auto box = buildMesh("box");
+    for (auto name : platform::scene::MeshRenderer::kMeshNames) {
+        const auto m = buildMesh(name);
+        if (name != "box") {
+            EXPECT_NE(m.vertices.size(), box.vertices.size()) << name << " has a shape of its own";
+        }
+    }
+    EXPECT_EQ(buildMesh("cube").vertices.size(), box.vertices.size()) << "an unknown name gives the box";
+}
+
+} // namespace

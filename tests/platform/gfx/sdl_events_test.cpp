@@ -1,0 +1,73 @@
+// SDL's events into the input state: top-left window points become bottom-left drawable pixels
+// once, here; touches drive touches; the mouse copies SDL makes of touches are ignored.
+#include <gtest/gtest.h>
+
+#include "platform/gfx/sdl_events.h"
+
+namespace {
+
+using namespace platform::gfx;
+using platform::input::InputState;
+using platform::input::KeyCode;
+
+constexpr glm::ivec2 kWindow{540, 960};
+
+TEST(SdlEvents, WindowPointsBecomeBottomLeftPixelsScaledToTheDrawable) {
+    EXPECT_EQ(windowToScreen({0, 0}, kWindow, kWindow), glm::vec2(0, 960)) << "the top-left corner";
+    EXPECT_EQ(windowToScreen({540, 960}, kWindow, kWindow), glm::vec2(540, 0));
+    EXPECT_EQ(windowToScreen({100, 200}, kWindow, {1080, 1920}), glm::vec2(200, 1520)) << "a high-density drawable";
+}
+
+TEST(SdlEvents, MouseTouchAndKeysReachTheInputState) {
+    InputState state;
+    state.setTouchDrivesPointer(true);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 60;
+    EXPECT_FALSE(feedEvent(e, state, kWindow, kWindow));
+    EXPECT_TRUE(state.pointerPressedThisFrame());
+    EXPECT_EQ(state.pointerPosition(), glm::vec2(100, 900));
+
+    state.beginFrame();
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.which = SDL_TOUCH_MOUSEID; // a copy SDL made of a touch
+    feedEvent(e, state, kWindow, kWindow);
+    EXPECT_TRUE(state.pointerHeld()) << "the touch copy does not release the mouse";
+    e.button.which = 0;
+    feedEvent(e, state, kWindow, kWindow);
+    EXPECT_TRUE(state.pointerReleasedThisFrame());
+
+    state.beginFrame();
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 7;
+    f.tfinger.x = 0.25f;
+    f.tfinger.y = 0.25f;
+    feedEvent(f, state, kWindow, kWindow);
+    ASSERT_EQ(state.touchCount(), 1);
+    EXPECT_EQ(state.touch(0).position, glm::vec2(135, 720));
+    EXPECT_TRUE(state.pointerPressedThisFrame()) << "the first finger drives the pointer";
+
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_n;
+    feedEvent(k, state, kWindow, kWindow);
+    EXPECT_TRUE(state.keyPressedThisFrame(KeyCode::N));
+
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    EXPECT_TRUE(feedEvent(q, state, kWindow, kWindow));
+}
+
+TEST(SdlEvents, KeysMapToTheEnginesKeyCodes) {
+    const std::pair<SDL_Keycode, KeyCode> cases[] = {
+        {SDLK_a, KeyCode::A},         {SDLK_z, KeyCode::Z},          {SDLK_0, KeyCode::Digit0}, {SDLK_9, KeyCode::Digit9},
+        {SDLK_F1, KeyCode::F1},       {SDLK_F12, KeyCode::F12},      {SDLK_ESCAPE, KeyCode::Escape},
+        {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_RCTRL, KeyCode::RightControl}, {SDLK_CAPSLOCK, KeyCode::None},
+    };
+    for (const auto& [sdl, key] : cases) EXPECT_EQ(keyFromSdl(sdl), key) << sdl;
+}
+
+} // namespace
