@@ -24,13 +24,8 @@ void DepositScript::describe(platform::core::TypeBuilder<DepositScript>& t) {
 }
 
 void DepositScript::onStart() {
-    platform::core::Ref<platform::core::SceneObject> hand = scene().find("Player_Hand");
-    PlayerScript* player = hand ? hand->get<PlayerScript>() : nullptr;
-    if (!player) {
-        log().warning("DepositScript on \"" + object().path() +
-                      "\": no active \"Player_Hand\" with a PlayerScript; the trigger deposits nothing");
-        return;
-    }
+    PlayerScript* player = PlayerScript::forStation(*this, "the trigger deposits nothing");
+    if (!player) return;
     m_player = player;
     gameMng = player->gameMng;
 }

@@ -21,13 +21,8 @@ SCENTSTACK_REGISTER(LevelUpScript, platform::core::Behaviour, "LevelUpScript")
 void LevelUpScript::describe(platform::core::TypeBuilder<LevelUpScript>& t) { SCENTSTACK_FIELDS(t, gameMng, newPerfume); }
 
 void LevelUpScript::onStart() {
-    platform::core::Ref<platform::core::SceneObject> hand = scene().find("Player_Hand");
-    PlayerScript* player = hand ? hand->get<PlayerScript>() : nullptr;
-    if (!player) {
-        log().warning("LevelUpScript on \"" + object().path() +
-                      "\": no active \"Player_Hand\" with a PlayerScript; the gate upgrades nothing");
-        return;
-    }
+    PlayerScript* player = PlayerScript::forStation(*this, "the gate upgrades nothing");
+    if (!player) return;
     m_player = player;
     gameMng = player->gameMng;
 }

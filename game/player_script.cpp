@@ -8,6 +8,7 @@
 #include "game/perfume_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_builder.h"
 #include "platform/physics/collider.h"
@@ -20,6 +21,15 @@ SCENTSTACK_REGISTER(PlayerScript, platform::core::Behaviour, "PlayerScript")
 using platform::core::Ref;
 using platform::core::SceneObject;
 using platform::tween::Ease;
+
+PlayerScript* PlayerScript::forStation(const platform::core::Behaviour& station, const char* without) {
+    platform::core::Ref<platform::core::SceneObject> hand = station.scene().find("Player_Hand");
+    PlayerScript* player = hand ? hand->get<PlayerScript>() : nullptr;
+    if (!player)
+        station.log().warning(station.typeName() + " on \"" + station.object().path() +
+                              "\": no active \"Player_Hand\" with a PlayerScript; " + without);
+    return player;
+}
 
 void PlayerScript::describe(platform::core::TypeBuilder<PlayerScript>& t) {
     SCENTSTACK_FIELDS(t, gameMng, stack_list, location_x, current_speed_on_x, is_Entered);

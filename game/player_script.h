@@ -63,6 +63,11 @@ public:
 
     static void describe(platform::core::TypeBuilder<PlayerScript>& t);
 
+    // The stack of the active "Player_Hand" in `station`'s scene, for stations that act on it; null,
+    // with a warning naming the station and `without` (what it then does not do), if there is none.
+    // The pointer is for use within one call.
+    static PlayerScript* forStation(const platform::core::Behaviour& station, const char* without);
+
 private:
     // A scale pulse from entry `lastIndex` down to entry 0, each entry 0.7 × WaveDuration after
     // the one ahead of it.
