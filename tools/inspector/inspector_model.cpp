@@ -15,7 +15,7 @@ using platform::core::SceneObject;
 
 namespace {
 
-std::string editText(const nlohmann::json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+std::string shownText(const nlohmann::json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
 
 } // namespace
 
@@ -84,7 +84,7 @@ void InspectorModel::readSelection() {
         ComponentRow row{platform::core::Ref<Component>(*c), snap.type, snap.enabled, {}};
         row.fields.reserve(snap.fields.size());
         for (const auto& f : snap.fields)
-            row.fields.push_back({f.info, f.info->name, f.info->kind(), f.value, editText(f.value), f.info->editorSwitch});
+            row.fields.push_back({f.info, f.info->name, f.info->kind(), f.value, shownText(f.value), f.info->editorSwitch});
         m_components.push_back(std::move(row));
     }
 }

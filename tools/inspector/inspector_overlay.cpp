@@ -189,7 +189,7 @@ void InspectorOverlay::drawComponents(float height) {
                 ImGui::TableNextColumn();
                 ImGui::SetNextItemWidth(-FLT_MIN);
                 if (f.editorSwitch) {
-                    if (ImGui::Button(f.name.c_str(), ImVec2(-FLT_MIN, 0.0f)))
+                    if (ImGui::Button("Run", ImVec2(-FLT_MIN, 0.0f)))
                         m_pending = {Pending::Kind::Press, nullptr, ci, f.name, {}, {}};
                 } else if (f.value.is_boolean()) {
                     bool on = f.value.get<bool>();

@@ -246,6 +246,9 @@ TEST_F(InspectorSwitchTest, SimulateWinEndsTheLevelWon) {
     launch->frames(2);
     ASSERT_FALSE(flow.manager->levelCompleted);
 
+    const std::string levelKey(Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.key);
+    const int levelBefore = launch->stored().getInt(levelKey, 0);
+
     InspectorModel model(engine());
     ASSERT_TRUE(model.selectPath("TestControls"));
     const size_t c = componentIndex(model, "TestControlBehaviour");
@@ -253,8 +256,7 @@ TEST_F(InspectorSwitchTest, SimulateWinEndsTheLevelWon) {
     const auto r = model.press(c, "simulateWin");
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_TRUE(flow.manager->levelCompleted) << "the level ended won";
-    EXPECT_EQ(launch->stored().getInt(std::string(Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.key), 0), 1)
-        << "the save system moved on to the next level";
+    EXPECT_EQ(launch->stored().getInt(levelKey, 0), levelBefore + 1) << "the save system moved on to the next level";
     EXPECT_EQ(field(model, c, "simulateWin")->value, false) << "the switch is off again, ready for the next press";
 }
 
