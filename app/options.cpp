@@ -145,7 +145,10 @@ ParseResult parseOptions(int argc, char** argv) {
         if (auto fault = wholeNumber("--levels", levels, 1, 100000, n)) return refuse(*fault);
         o.levels = n;
     }
-    if (inspectOpt->count()) o.inspect = inspect;
+    if (inspectOpt->count()) {
+        if (o.headless) return refuse("--inspect shows the inspector in the window; leave out --headless");
+        o.inspect = inspect;
+    }
     if (!size.empty()) {
         std::smatch m;
         if (!std::regex_match(size, m, std::regex(R"((\d{1,5})x(\d{1,5}))")) || std::stoi(m[1]) < 1 || std::stoi(m[2]) < 1)

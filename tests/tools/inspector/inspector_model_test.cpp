@@ -10,7 +10,6 @@
 
 #include "app/state_dump.h"
 #include "kit/actions/game_flow_actions.h"
-#include "kit/constants/player_pref_constants.h"
 #include "kit/kit_fixture.h"
 #include "kit/managers/level_loader.h"
 #include "kit/ui/test_actions.h"
@@ -61,7 +60,8 @@ const tools::inspector::FieldRow* field(const InspectorModel& model, size_t comp
 
 // The dump's fields of the component `type` on the object at `path`.
 nlohmann::ordered_json dumpedFields(Engine& engine, const std::string& path, const std::string& type) {
-    for (const auto& o : app::dumpState(engine)["objects"])
+    const nlohmann::ordered_json dump = app::dumpState(engine);
+    for (const auto& o : dump["objects"])
         if (o["path"] == path)
             for (const auto& c : o["components"])
                 if (c["type"] == type) return c["fields"];
@@ -246,8 +246,7 @@ TEST_F(InspectorSwitchTest, SimulateWinEndsTheLevelWon) {
     launch->frames(2);
     ASSERT_FALSE(flow.manager->levelCompleted);
 
-    const std::string levelKey(Reusable::Constants::PlayerPrefConstants::CURRENT_LEVEL_KEY.key);
-    const int levelBefore = launch->stored().getInt(levelKey, 0);
+    const int levelBefore = flow.save->currentLevel;
 
     InspectorModel model(engine());
     ASSERT_TRUE(model.selectPath("TestControls"));
@@ -256,7 +255,7 @@ TEST_F(InspectorSwitchTest, SimulateWinEndsTheLevelWon) {
     const auto r = model.press(c, "simulateWin");
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_TRUE(flow.manager->levelCompleted) << "the level ended won";
-    EXPECT_EQ(launch->stored().getInt(levelKey, 0), levelBefore + 1) << "the save system moved on to the next level";
+    EXPECT_EQ(flow.save->currentLevel, levelBefore + 1) << "the save system moved on to the next level";
     EXPECT_EQ(field(model, c, "simulateWin")->value, false) << "the switch is off again, ready for the next press";
 }
 

@@ -34,7 +34,7 @@ protected:
         RenderTest::SetUp();
         if (IsSkipped()) return;
         camera({0.0f, 2.0f, -10.0f});
-        SceneObject& parent = scene().createObject("Parent");
+        platform::core::SceneObject& parent = scene().createObject("Parent");
         scene().createObject("Child", &parent);
         std::string error;
         overlay = InspectorOverlay::create(engine, *s_window, error);
@@ -86,15 +86,15 @@ TEST_F(InspectorOverlayTest, ItDrawsOverTheFrameOnlyWhenShown) {
     EXPECT_EQ(overlay->model().selectedPath(), "#Parent/Child");
 }
 
-struct Run {
+struct BinaryRun {
     int status = -1;
     std::string output;
 };
 
-Run runBinary(const std::string& args) {
+BinaryRun runBinary(const std::string& args) {
     const std::string cmd = "SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 " + std::string(SCENTSTACK_BINARY) + " " +
                             args + " 2>&1";
-    Run r;
+    BinaryRun r;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
     char buf[4096];
@@ -111,11 +111,11 @@ TEST(InspectorRun, InspectOpensTheOverlayInTheShotOnTheObjectAsked) {
     const std::string common = "--scene " + scene + " --frames 3 --data-dir " + (dir.path() / "d").string();
     const auto plainPng = dir.path() / "plain.png";
     const auto shotPng = dir.path() / "inspect.png";
-    const Run plain = runBinary(common + " --screenshot " + plainPng.string());
+    const BinaryRun plain = runBinary(common + " --screenshot " + plainPng.string());
     if (plain.status == 2 && plain.output.find("--screenshot:") != std::string::npos)
         GTEST_SKIP() << "no OpenGL 3.3 core context on this machine: " << plain.output;
     ASSERT_EQ(plain.status, 0) << plain.output;
-    const Run shot = runBinary(common + " --inspect '#Bottle/Liquid' --screenshot " + shotPng.string());
+    const BinaryRun shot = runBinary(common + " --inspect '#Bottle/Liquid' --screenshot " + shotPng.string());
     ASSERT_EQ(shot.status, 0) << shot.output;
     EXPECT_EQ(shot.output.find("inspector"), std::string::npos) << "no warning: " << shot.output;
 
@@ -127,9 +127,12 @@ TEST(InspectorRun, InspectOpensTheOverlayInTheShotOnTheObjectAsked) {
     EXPECT_NE(std::memcmp(a.at(100, 200), b.at(100, 200), 3), 0) << "the panel covers the top left";
     EXPECT_EQ(std::memcmp(a.at(270, 950), b.at(270, 950), 3), 0) << "the bottom of the scene shows as before";
 
-    const Run missing = runBinary(common + " --inspect '#Nowhere' --screenshot " + shotPng.string());
+    const BinaryRun missing = runBinary(common + " --inspect '#Nowhere' --screenshot " + shotPng.string());
     EXPECT_EQ(missing.status, 0) << missing.output;
     EXPECT_NE(missing.output.find("--inspect: no object at \"#Nowhere\""), std::string::npos) << missing.output;
+    const BinaryRun headless = runBinary(common + " --headless --inspect");
+    EXPECT_EQ(headless.status, 2);
+    EXPECT_NE(headless.output.find("--inspect shows the inspector in the window"), std::string::npos) << headless.output;
 }
 
 } // namespace
