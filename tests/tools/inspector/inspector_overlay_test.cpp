@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include <SDL.h>
@@ -64,6 +65,24 @@ TEST_F(InspectorOverlayTest, F1TogglesTheOverlayAndTheGameNeverSeesIt) {
     EXPECT_FALSE(overlay->takeEvent(n)) << "no edit box has the focus: the game keeps its keys";
     EXPECT_TRUE(overlay->takeEvent(key(SDL_KEYDOWN, SDLK_F1)));
     EXPECT_FALSE(overlay->visible());
+}
+
+TEST_F(InspectorOverlayTest, TheWindowHandsItsEventsToTheOverlayFirst) {
+    using platform::input::KeyCode;
+    platform::input::InputState state;
+    const auto poll = [&](std::initializer_list<SDL_Event> events) {
+        for (SDL_Event e : events) SDL_PushEvent(&e);
+        state.beginFrame();
+        s_window->pollEvents(state);
+    };
+    poll({key(SDL_KEYDOWN, SDLK_F1), key(SDL_KEYDOWN, SDLK_n)});
+    EXPECT_TRUE(overlay->visible());
+    EXPECT_FALSE(state.keyPressedThisFrame(KeyCode::F1)) << "F1 is the overlay's";
+    EXPECT_TRUE(state.keyPressedThisFrame(KeyCode::N)) << "other keys go on to the game";
+
+    overlay.reset();
+    poll({key(SDL_KEYDOWN, SDLK_F2)});
+    EXPECT_TRUE(state.keyPressedThisFrame(KeyCode::F2)) << "the overlay gone, its hook went with it";
 }
 
 TEST_F(InspectorOverlayTest, ItDrawsOverTheFrameOnlyWhenShown) {
