@@ -75,9 +75,12 @@ void InspectorModel::readSelection() {
     }
     if (!o) {
         m_selectedPath.clear();
+        m_info = {};
         return;
     }
     m_selectedPath = referenceText(*o);
+    const auto& t = o->transform();
+    m_info = {o->tag(), o->activeSelf(), o->activeInHierarchy(), t.position(), t.eulerAngles(), t.lossyScale()};
     for (const auto& c : o->components()) {
         if (c->destroyRequested()) continue;
         const platform::core::ComponentSnapshot snap = platform::core::snapshotComponent(*c);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ref.h"
@@ -48,6 +49,16 @@ struct ComponentRow {
     std::vector<FieldRow> fields;
 };
 
+// The selected object's own state, shown read-only: it is no reflected field.
+struct ObjectInfo {
+    std::string tag;
+    bool active = true;            // its own flag
+    bool activeInHierarchy = true; // it and every ancestor
+    glm::vec3 position{0.0f};      // world pose, as the state dump writes it
+    glm::vec3 rotation{0.0f};
+    glm::vec3 scale{1.0f};
+};
+
 struct EditResult {
     bool ok = false;
     std::string message; // what was set, or why nothing was
@@ -75,6 +86,8 @@ public:
     platform::core::SceneObject* selected() const { return m_selected.get(); }
     // Its scene path as references write it ("#Level/Track"), or "" with nothing selected.
     const std::string& selectedPath() const { return m_selectedPath; }
+    // The selected object's tag, flags and world pose, as of the last refresh, select or edit.
+    const ObjectInfo& selectedInfo() const { return m_info; }
     // The selected object's components, as of the last refresh, select or edit.
     const std::vector<ComponentRow>& components() const { return m_components; }
 
@@ -103,6 +116,7 @@ private:
     std::vector<TreeRow> m_tree;
     platform::core::Ref<platform::core::SceneObject> m_selected;
     std::string m_selectedPath;
+    ObjectInfo m_info;
     std::vector<ComponentRow> m_components;
     EditResult m_last;
 };

@@ -170,6 +170,14 @@ void InspectorOverlay::drawComponents(float height) {
     if (m_model.selected()) ImGui::Text("%s", m_model.selectedPath().c_str());
     else ImGui::TextDisabled("Select an object to see its fields");
     ImGui::BeginChild("fields", ImVec2(0.0f, height), true);
+    if (m_model.selected()) {
+        const ObjectInfo& o = m_model.selectedInfo();
+        ImGui::TextDisabled("tag %s  %s", o.tag.empty() ? "-" : o.tag.c_str(),
+                            o.activeInHierarchy ? "active" : (o.active ? "inactive (a parent is off)" : "inactive"));
+        ImGui::TextDisabled("position %.2f %.2f %.2f", o.position.x, o.position.y, o.position.z);
+        ImGui::TextDisabled("rotation %.1f %.1f %.1f  scale %.2f %.2f %.2f", o.rotation.x, o.rotation.y, o.rotation.z,
+                            o.scale.x, o.scale.y, o.scale.z);
+    }
     const auto& components = m_model.components();
     for (size_t ci = 0; ci < components.size(); ++ci) {
         const ComponentRow& c = components[ci];

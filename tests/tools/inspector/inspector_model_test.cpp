@@ -145,6 +145,17 @@ TEST_F(InspectorModelTest, SelectingByPathShowsTheFieldsAsTheDumpSpellsThem) {
     EXPECT_EQ(field(model, c, "value")->kind, "int");
     EXPECT_EQ(field(model, c, "target")->text, "null");
 
+    // The object's own state, read-only, as the dump gives it.
+    track->transform().setLocalPosition({0.0f, 0.0f, 5.0f});
+    gate2->setTag("Gate");
+    model.refresh();
+    EXPECT_EQ(model.selectedInfo().tag, "Gate");
+    EXPECT_EQ(model.selectedInfo().position, glm::vec3(0.0f, 0.0f, 5.0f)) << "the world position";
+    ASSERT_TRUE(model.selectPath("Hidden/Inside"));
+    EXPECT_TRUE(model.selectedInfo().active);
+    EXPECT_FALSE(model.selectedInfo().activeInHierarchy);
+    ASSERT_TRUE(model.selectPath("#Level/Track/Gate[1]"));
+
     // The selection ends with its object.
     engine.destroy(*gate2);
     model.refresh();
