@@ -107,7 +107,13 @@ bool InspectorOverlay::takeEvent(const SDL_Event& e) {
 }
 
 void InspectorOverlay::draw(platform::core::Engine&, glm::ivec2 drawableSize) {
-    if (!m_visible) return;
+    if (!m_visible) {
+        // ImGui may have left its text or resize cursor over the game.
+        if (m_shownLastFrame) SDL_SetCursor(SDL_GetDefaultCursor());
+        m_shownLastFrame = false;
+        return;
+    }
+    m_shownLastFrame = true;
     m_model.refresh();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

@@ -70,6 +70,7 @@ private:
     platform::gfx::Window& m_window;
     InspectorModel m_model;
     bool m_visible = false;
+    bool m_shownLastFrame = false;
     bool m_reveal = false; // open the tree down to the selection on the next draw
     unsigned m_editing = 0; // ImGui's id of the edit box being typed in, or 0
     std::string m_editText;
