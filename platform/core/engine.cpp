@@ -108,6 +108,8 @@ void Engine::setPaused(bool paused) {
 
 void Engine::applyPause() {
     if (m_pauseRequested == m_time.paused()) return;
+    // The services' answers may reach game code (the UI lifts an open press through its bindings).
+    CurrentScope current(this);
     m_time.setPaused(m_pauseRequested);
     for (auto& [type, service] : m_services) service->onPauseChanged(m_pauseRequested);
 }
