@@ -98,6 +98,8 @@ void Window::pollEvents(input::InputState& state) {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_CONTROLLERDEVICEADDED) openController(e.cdevice.which);
         if (e.type == SDL_CONTROLLERDEVICEREMOVED) closeController(e.cdevice.which);
+        const bool taken = m_eventHook && m_eventHook(e);
+        if (taken && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
         if (feedEvent(e, state, {ww, wh}, drawable)) m_closeRequested = true;
     }
     state.setScreenSize(drawable.x, drawable.y);
