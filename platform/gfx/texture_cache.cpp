@@ -69,6 +69,14 @@ TextureCache::Entry TextureCache::load(core::Engine& engine, const std::string& 
         engine.log().warning("Renderer: the " + what + " \"" + name + "\" cannot be loaded (" + error + "); drawn without it");
         return {};
     }
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (image.size.x > largest || image.size.y > largest) {
+        engine.log().warning("Renderer: the " + what + " \"" + name + "\" (" + file.string() + ") is " +
+                             std::to_string(image.size.x) + "x" + std::to_string(image.size.y) + ", larger than the " +
+                             std::to_string(largest) + " pixels a texture may have; drawn without it");
+        return {};
+    }
     Entry e;
     e.size = image.size;
     glGenTextures(1, &e.id);

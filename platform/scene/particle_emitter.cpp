@@ -50,7 +50,7 @@ void ParticleEmitter::emit(int count) {
         p.spinAxis = glm::normalize(glm::vec3(random01(), random01(), random01()) - 0.5f + glm::vec3(0.0f, 0.0f, 1e-3f));
         p.angle = glm::two_pi<float>() * random01();
         p.spin = spinSpeed * (random01() * 2.0f - 1.0f);
-        p.lifetime = std::max(lifetime, 0.0f) * (0.6f + 0.4f * random01());
+        p.lifetime = (std::isfinite(lifetime) ? std::max(lifetime, 0.0f) : 0.0f) * (0.6f + 0.4f * random01());
         p.size = size * (0.7f + 0.3f * random01());
         p.colorIndex = colors.empty() ? 0 : static_cast<uint16_t>(std::min<size_t>(colors.size() - 1, size_t(random01() * colors.size())));
         m_alive.push_back(p); // within the reserved pool: never allocates
@@ -58,8 +58,8 @@ void ParticleEmitter::emit(int count) {
 }
 
 void ParticleEmitter::step(float dt) {
-    if (!(dt > 0.0f)) return;
-    const float keep = std::exp(-std::max(drag, 0.0f) * dt);
+    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    const float keep = std::isfinite(drag) ? std::exp(-std::max(drag, 0.0f) * dt) : 1.0f;
     for (size_t i = 0; i < m_alive.size();) {
         Particle& p = m_alive[i];
         p.age += dt;
@@ -73,7 +73,9 @@ void ParticleEmitter::step(float dt) {
         p.angle += p.spin * dt;
         ++i;
     }
-    m_owed += std::max(rate, 0.0f) * dt;
+    // Held to the pool's size, so an absurd rate (or one that is not a number) cannot overflow.
+    const float perSecond = std::isfinite(rate) ? std::max(rate, 0.0f) : 0.0f;
+    m_owed = std::min(m_owed + perSecond * dt, static_cast<float>(m_pool) + 1.0f);
     const int due = static_cast<int>(m_owed);
     m_owed -= static_cast<float>(due);
     emit(due);

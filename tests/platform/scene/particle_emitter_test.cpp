@@ -3,6 +3,8 @@
 // keeps to its own random sequence.
 #include "platform/scene/component_data_fixture.h"
 
+#include <limits>
+
 #include "platform/core/scene_object.h"
 #include "platform/scene/particle_emitter.h"
 
@@ -79,6 +81,23 @@ TEST_F(ParticleEmitterTest, SwitchedOffItClearsAndStopsAndItLeavesTheGamesRandom
     o.setActive(false);
     o.setActive(true);
     EXPECT_NE(e.particles().front().position, once) << "another seed, other confetti";
+}
+
+TEST_F(ParticleEmitterTest, FieldsThatAreNotNumbersOrAbsurdEmitNothingWrong) {
+    SceneObject& o = loadOne("ParticleEmitter", {{"burst", 5}, {"maxParticles", 100000}});
+    auto& e = *o.get<ParticleEmitter>();
+    e.rate = 1e30f;
+    e.step(kStep);
+    EXPECT_EQ(e.particles().size(), static_cast<size_t>(ParticleEmitter::kMaxParticles)) << "the pool is capped";
+    e.rate = std::numeric_limits<float>::quiet_NaN();
+    e.lifetime = std::numeric_limits<float>::infinity();
+    e.step(kStep);
+    EXPECT_EQ(e.particles().size(), static_cast<size_t>(ParticleEmitter::kMaxParticles));
+    e.maxParticles = -3;
+    o.setActive(false);
+    o.setActive(true);
+    e.step(kStep);
+    EXPECT_TRUE(e.particles().empty()) << "a pool of none";
 }
 
 } // namespace
