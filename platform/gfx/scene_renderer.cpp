@@ -190,7 +190,7 @@ GLuint SceneRenderer::texture(const std::string& name) {
     if (name != "blob" && name != "stripes") {
         // A PNG under assets/textures/; a missing or broken one is said once and drawn white,
         // so the material's colour still shows.
-        const GLuint file = m_files.get(*m_engine, name).id;
+        const GLuint file = m_files.get(name).id;
         return file ? file : m_white;
     }
     GLuint t = 0;
@@ -284,7 +284,7 @@ const glm::mat4* SceneRenderer::overrideOf(const core::SceneObject* object) cons
 }
 
 void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
-    m_engine = &engine;
+    m_files.use(engine);
     core::Scene& scene = engine.scene();
     const ViewSetup view = mainView(scene, engine.time().now(), screenSize);
     glViewport(0, 0, screenSize.x, screenSize.y);

@@ -96,7 +96,6 @@ private:
     std::vector<DrawItem> m_translucent;
     core::Material m_shadowMaterial;
     core::Material m_particleMaterial;
-    core::Engine* m_engine = nullptr; // the engine of the render() under way, for its log
 };
 
 } // namespace platform::gfx

@@ -33,15 +33,22 @@ TextureCache::~TextureCache() {
         if (e.id) glDeleteTextures(1, &e.id);
 }
 
-const TextureCache::Entry& TextureCache::get(core::Engine& engine, const std::string& name) {
+void TextureCache::use(core::Engine& engine) {
+    m_engine = &engine;
     // Names are remembered per assets folder: an engine over another folder loads its own files.
-    const fs::path* root = assetsRoot(engine);
     static const fs::path kNone;
+    const fs::path* root = assetsRoot(engine);
     if (!root) root = &kNone;
     if (*root != m_root) {
         m_root = *root;
         m_byName.clear();
     }
+}
+
+const TextureCache::Entry& TextureCache::get(const std::string& name) {
+    static const Entry kNothing;
+    if (!m_engine) return kNothing;
+    core::Engine& engine = *m_engine;
     if (auto known = m_byName.find(name); known != m_byName.end()) return *known->second;
     const fs::path file = m_root.empty() ? fs::path() : textureFile(m_root / m_folder, name);
     const std::string key = file.empty() ? "?" + m_root.string() + "?" + name : file.string();

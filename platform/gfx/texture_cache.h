@@ -37,9 +37,12 @@ public:
         GLuint id = 0; // 0 when the file could not be loaded
         glm::ivec2 size{0};
     };
-    // The texture of `name`, loaded on first use with `engine`'s assets root (warnings go to its
-    // log). Needs a current GL context.
-    const Entry& get(core::Engine& engine, const std::string& name);
+    // Reads files from `engine`'s assets folder (and says what fails in its log) from now on;
+    // called once per frame, before get(). `engine` must outlive the calls to get() that follow.
+    void use(core::Engine& engine);
+    // The texture of `name`, loaded on first use. Nothing (id 0) before use(). Needs a current
+    // GL context.
+    const Entry& get(const std::string& name);
 
 private:
     Entry load(core::Engine& engine, const std::string& name, const std::filesystem::path& file) const;
@@ -49,6 +52,7 @@ private:
     std::unordered_map<std::string, Entry> m_entries;         // by file path; entries never move
     std::unordered_map<std::string, const Entry*> m_byName;  // under m_root
     std::filesystem::path m_root;
+    core::Engine* m_engine = nullptr;
 };
 
 } // namespace platform::gfx

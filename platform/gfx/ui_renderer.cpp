@@ -163,12 +163,12 @@ void UiRenderer::drawText(const std::string& text, glm::vec2 min, glm::vec2 max,
     upload(static_cast<GLsizei>(m_vertices.size()));
 }
 
-void UiRenderer::drawImage(core::Engine& engine, const ui::Image& image, const ui::UiElement& e) {
+void UiRenderer::drawImage(const ui::Image& image, const ui::UiElement& e) {
     const std::string& name = image.sprite ? image.sprite->name : image.shape;
     int shape = builtInShape(name);
     GLuint texture = 0;
     if (shape < 0 && image.sprite) {
-        texture = m_sprites.get(engine, name).id;
+        texture = m_sprites.get(name).id;
         // A missing sprite keeps the look it had before PNGs: a rounded rectangle.
         shape = texture ? Square : Rounded;
     } else if (shape < 0) {
@@ -184,6 +184,7 @@ void UiRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
     auto* uiSystem = engine.findService<ui::UiSystem>();
     if (!uiSystem) return;
     uiSystem->layout(screenSize);
+    m_sprites.use(engine);
     glViewport(0, 0, screenSize.x, screenSize.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -195,7 +196,7 @@ void UiRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
     glBindTexture(GL_TEXTURE_2D, m_atlas);
     glBindVertexArray(m_vao);
     for (const ui::UiElement& e : uiSystem->drawList()) {
-        if (const auto* image = e.object->get<ui::Image>(); image && image->enabled()) drawImage(engine, *image, e);
+        if (const auto* image = e.object->get<ui::Image>(); image && image->enabled()) drawImage(*image, e);
         if (const auto* label = e.object->get<ui::TextLabel>(); label && label->enabled())
             drawText(label->text, e.rect.min, e.rect.max, label->fontSize * e.scale.y, rgba(label->color),
                      static_cast<int>(label->alignment));

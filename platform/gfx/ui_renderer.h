@@ -43,7 +43,7 @@ private:
     // shape: 0 square, 1 circle (an ellipse), 2 rounded; `radius` in pixels for the square and
     // rounded ones; `sprite` a texture drawn tinted over the rect (0 for none).
     void drawShape(glm::vec2 min, glm::vec2 max, glm::vec4 color, int shape, float radius, GLuint sprite);
-    void drawImage(core::Engine& engine, const ui::Image& image, const ui::UiElement& element);
+    void drawImage(const ui::Image& image, const ui::UiElement& element);
     void drawText(const std::string& text, glm::vec2 min, glm::vec2 max, float pixels, glm::vec4 color, int alignment);
     void upload(GLsizei count);
 
