@@ -133,6 +133,7 @@ bool SceneRenderer::init(std::string& error) {
     m_shadowMaterial.baseColor = {0.0f, 0.0f, 0.0f, 1.0f};
     m_shadowMaterial.texture = "blob";
     m_shadowMaterial.shader = "Unlit";
+    m_particleMaterial.shader = "Lit";
     m_opaque.reserve(256);
     m_translucent.reserve(256);
     m_overrides.reserve(256);
@@ -253,7 +254,6 @@ void SceneRenderer::drawShadows(core::Scene& scene) {
 void SceneRenderer::drawParticles(core::Scene& scene) {
     const GpuMesh& card = mesh("box");
     for (const scene::ParticleEmitter& emitter : scene.each<scene::ParticleEmitter>()) {
-        m_particleMaterial.shader = "Lit";
         for (const scene::Particle& p : emitter.particles()) {
             m_particleMaterial.baseColor =
                 emitter.colors.empty() ? core::Color{1, 1, 1, 1} : emitter.colors[std::min<size_t>(p.colorIndex, emitter.colors.size() - 1)];
