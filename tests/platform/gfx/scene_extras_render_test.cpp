@@ -137,6 +137,7 @@ TEST_F(SceneExtras, TheStolenFlagTurnsTheThiefHandsFingerIntoItsClosedPose) {
     finger.transform().setLocalScale({0.6f, 3.0f, 0.6f});
     auto& pose = finger.object().add<platform::scene::AnimatorPose>();
     pose.rotation = {0, 0, 90}; // folds the finger flat
+    pose.blendTime = 0;         // at once: the frames here are drawn, not run
     pose.offset = {0, -1.5f, 0};
     const glm::vec2 tip = onScreen(cam, {0, 3.2f, 0}), side = onScreen(cam, {1.2f, 0.5f, 0});
     auto yellow = [](glm::ivec4 p) { return p.r > 200 && p.g > 200 && p.b < 60; };

@@ -66,6 +66,7 @@ TEST_F(LiquidLevelTest, APoseAppliesOnlyWhileItsAnimatorsFlagHolds) {
     SceneObject& finger = engine.scene().createObject("Finger", &hand);
     finger.transform().setLocalPosition({0, 1, 0});
     auto& pose = finger.add<AnimatorPose>();
+    pose.blendTime = 0; // at once: no frames run here
     pose.offset = {0, -0.5f, 0};
     pose.rotation = {0, 0, 90};
     pose.scale = {1, 0.5f, 1};
@@ -79,6 +80,31 @@ TEST_F(LiquidLevelTest, APoseAppliesOnlyWhileItsAnimatorsFlagHolds) {
     EXPECT_NEAR(tip.y, 0.5f, 1e-4f) << "and lowered";
     pose.parameter = "isRunning"; // not on the animator
     EXPECT_FALSE(pose.posed());
+}
+
+TEST_F(LiquidLevelTest, APoseBlendsInAndOutOverItsBlendTime) {
+    SceneObject& hand = engine.scene().createObject("Hand");
+    auto& animator = hand.add<platform::scene::Animator>();
+    animator.parameters.push_back({"isStolen", false, false});
+    SceneObject& finger = engine.scene().createObject("Finger", &hand);
+    auto& pose = finger.add<AnimatorPose>();
+    pose.offset = {0, -1, 0};
+    pose.blendTime = 0.2f;
+    auto stepFrames = [&](int n) {
+        for (int i = 0; i < n; ++i) engine.runFixedFrame(60.0);
+    };
+    stepFrames(1);
+    EXPECT_EQ(pose.weight(), 0.0f);
+    animator.setBool("isStolen", true);
+    stepFrames(6);
+    EXPECT_NEAR(pose.weight(), 0.5f, 1e-4f);
+    EXPECT_NEAR(apply(pose.drawMatrix(), glm::vec3(0)).y, -0.5f, 1e-4f) << "half way down";
+    stepFrames(10);
+    EXPECT_FLOAT_EQ(pose.weight(), 1.0f) << "and no further";
+    animator.setBool("isStolen", false);
+    stepFrames(12);
+    EXPECT_FLOAT_EQ(pose.weight(), 0.0f);
+    EXPECT_EQ(pose.drawMatrix(), finger.transform().localToWorld());
 }
 
 TEST_F(LiquidLevelTest, BothLoadFromDataFiles) {
