@@ -1,5 +1,6 @@
 // The shipped looks (assets/templates/look/) are drawn parts only: placed under a gameplay object,
-// a part with a collider, a tag or a behaviour would change how the level plays.
+// a part with a collider, a tag or a behaviour would change how the level plays. Besides its
+// renderer a part may carry the data-only drawing components (a pose for the animator's flags).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_info.h"
+#include "platform/scene/animator_pose.h"
 #include "platform/scene/mesh_renderer.h"
 #include "support/temp_dir.h"
 
@@ -32,6 +34,7 @@ std::vector<std::string> lookTemplateNames() {
 void checkDrawnOnly(const platform::core::SceneObject& o, const std::string& look, int& renderers) {
     EXPECT_EQ(o.tag(), "Untagged") << look << ": \"" << o.path() << "\"";
     for (const auto& c : o.components()) {
+        if (dynamic_cast<const platform::scene::AnimatorPose*>(c.get())) continue;
         const auto* renderer = dynamic_cast<const platform::scene::MeshRenderer*>(c.get());
         if (!renderer) {
             ADD_FAILURE() << look << ": \"" << o.path() << "\" carries a " << c->type().name;
