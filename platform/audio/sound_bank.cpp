@@ -68,6 +68,8 @@ SoundRecipe readSound(const JsonCursor& c) {
     else r.amplitude = {{0.0f, 0.0f}, {std::min(0.005f, r.duration), 1.0f}, {r.duration, 0.0f}};
     if (auto steps = c.find("steps")) {
         if (!steps->isArray()) steps->fail(core::expectedFound("a list of semitone offsets", steps->json()));
+        if (steps->size() > SoundBank::kMaxSteps)
+            steps->fail(std::to_string(steps->size()) + " steps, more than " + std::to_string(SoundBank::kMaxSteps));
         steps->forEachElement([&](std::size_t, const JsonCursor& s) { r.steps.push_back(readIn(s, -48.0f, 48.0f)); });
     }
     r.noise = readIn(c, "noise", 0.0f, 1.0f, 0.0f);
@@ -109,6 +111,8 @@ MusicRecipe readMusic(const JsonCursor& c) {
     const JsonCursor tracks = c["tracks"];
     if (!tracks.isArray()) tracks.fail(core::expectedFound("a list of tracks", tracks.json()));
     if (tracks.size() == 0) tracks.fail("the music needs at least one track");
+    if (tracks.size() > SoundBank::kMaxTracks)
+        tracks.fail(std::to_string(tracks.size()) + " tracks, more than " + std::to_string(SoundBank::kMaxTracks));
     tracks.forEachElement([&](std::size_t i, const JsonCursor& t) {
         m.tracks.push_back(readTrack(t));
         const int steps = static_cast<int>(m.tracks.back().notes.size()) * m.tracks.back().hold;

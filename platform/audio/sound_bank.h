@@ -60,6 +60,8 @@ struct MusicRecipe {
 struct SoundBank {
     static constexpr float kMaxSoundSeconds = 4.0f;
     static constexpr float kMaxLoopSeconds = 60.0f;
+    static constexpr std::size_t kMaxTracks = 8;
+    static constexpr std::size_t kMaxSteps = 64;
     static constexpr float kRest = -1000.0f;
 
     std::string file; // the file it was read from, for messages

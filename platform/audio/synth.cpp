@@ -106,7 +106,7 @@ std::vector<float> synthesize(const SoundRecipe& r, int rate) {
         const double dt = std::min(0.5, hz / rate);
         const double tone = oscillator(r.wave, phase, dt, noise);
         const double mixed = r.noise > 0.0f ? tone * (1.0 - r.noise) + noise.next() * r.noise : tone;
-        out[i] = static_cast<float>(mixed * amp * r.gain);
+        out[i] = std::clamp(static_cast<float>(mixed * amp * r.gain), -1.0f, 1.0f);
         phase += dt;
         if (phase >= 1.0) phase -= 1.0;
     }

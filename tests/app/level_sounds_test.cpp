@@ -28,7 +28,7 @@ struct Played {
     std::vector<SoundEvent> sounds;
     std::vector<MusicMood> moods; // the mood after each frame, where it changed
     std::string result;
-    nlohmann::ordered_json dump; // the objects of the state dump at the end
+    nlohmann::ordered_json dump = nlohmann::ordered_json::array(); // the state dump's objects at the end
 };
 
 // `stored` adds entries to the stored settings of the launch.
@@ -56,7 +56,9 @@ Played playLevel(const std::filesystem::path& data, const std::string& script, c
     for (int i = 0; i < 240; ++i) engine->runFixedFrame(60.0);
     p.sounds = recorder->events();
     p.result = level.results().empty() ? "" : level.results().back().result;
-    p.dump = app::dumpState(*engine)["objects"];
+    // The settings panel shows the switches themselves; everything else must not depend on them.
+    for (const auto& o : app::dumpState(*engine)["objects"])
+        if (o["path"].get<std::string>().rfind("SettingsCanvas", 0) != 0) p.dump.push_back(o);
     engine->quit();
     return p;
 }
@@ -137,7 +139,7 @@ TEST(LevelSounds, WithSoundOffTheLevelPlaysTheSameInSilence) {
     const Played off = playLevel(dir.path(), "level1_tower_win.input", R"(, "SOUND_ON": 0)");
     EXPECT_TRUE(off.sounds.empty());
     EXPECT_EQ(off.result, on.result);
-    EXPECT_EQ(off.dump, on.dump) << "sound changes nothing in the game's state";
+    EXPECT_TRUE(off.dump == on.dump) << "sound changes nothing in the game's state";
 }
 
 } // namespace
