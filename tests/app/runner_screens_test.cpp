@@ -9,6 +9,7 @@
 #include "app/engine_setup.h"
 #include "game/game_manager.h"
 #include "kit/managers/level_manager.h"
+#include "kit/tutorial/tutorial_hand_swipe_ab.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input_service.h"
@@ -68,7 +69,13 @@ TEST_F(RunnerScreensTest, TheTouchAreaStartsTheRunFromTheStartCanvas) {
     const glm::vec2 middle = glm::vec2(ui->screenSize()) * 0.5f;
     EXPECT_EQ(ui->hitTest(middle), named("TouchArea").get<platform::ui::PointerArea>());
 
+    // The tutorial hand shows the swipe in the world while the start canvas is up.
+    auto& hand = named("TutorialHand");
+    const float handX = hand.transform().position().x;
     frames(20); // past the touch controllers' input block
+    EXPECT_TRUE(hand.activeInHierarchy());
+    EXPECT_TRUE(hand.get<Reusable::Tutorial::TutorialHandSwipeAB>()->moving());
+    EXPECT_GT(hand.transform().position().x, handX) << "it walks from its first waypoint towards the second";
     press(middle);
     frames(2);
     EXPECT_TRUE(named("GameManager").get<GameManager>()->game_Started);
@@ -76,6 +83,7 @@ TEST_F(RunnerScreensTest, TheTouchAreaStartsTheRunFromTheStartCanvas) {
     EXPECT_FALSE(named("StartCanvas").activeInHierarchy());
     EXPECT_TRUE(named("InGameCanvas").activeInHierarchy());
     EXPECT_FALSE(named("InGamePanel").activeInHierarchy()) << "the hint goes once the run starts";
+    EXPECT_FALSE(hand.activeInHierarchy()) << "the tutorial hand goes once the run starts";
     release(middle);
     frames(1);
 }
