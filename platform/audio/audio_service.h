@@ -24,11 +24,13 @@ public:
     // Starts `id` on the back end (pitch 1: as made; volume 0 to 1), unless sound is off.
     void play(SoundId id, float pitch = 1.0f, float volume = 1.0f);
 
+    // The player's sound switch: off drops every play() before it reaches the back end.
     void setSoundEnabled(bool on) { m_soundOn = on; }
     bool soundEnabled() const { return m_soundOn; }
     // Music off silences the loop at once (by a short glide); on brings it back at the mood's volume.
     void setMusicEnabled(bool on);
     bool musicEnabled() const { return m_musicOn; }
+    // The music plays at the volume of `mood` (the screens' or the run's) from now on.
     void setMusicMood(MusicMood mood);
     MusicMood musicMood() const { return m_mood; }
     // While paused the music ducks to the paused volume; the mood is kept for the resume.

@@ -20,6 +20,7 @@ public:
 
     // `bank` must outlive the mixer (or the next setBank).
     explicit Mixer(const SynthesizedBank* bank = nullptr, int rate = kSampleRate);
+    // Plays from `bank` from now on (null: silence); every voice stops and the music restarts.
     void setBank(const SynthesizedBank* bank);
 
     // Starts `id` now: `pitch` scales its speed and pitch (1 as made; clamped to 0.25 to 4),
@@ -27,6 +28,7 @@ public:
     void play(SoundId id, float pitch, float volume);
     // The music's volume from now on (0 to 1), reached by a glide; 0 silences it.
     void setMusicVolume(float volume);
+    // The music's volume at this point of the glide.
     float musicVolume() const { return m_musicVolume; }
     // Sounds still playing.
     std::size_t activeVoices() const;

@@ -7,7 +7,7 @@ namespace platform::audio {
 
 class NullAudioBackend : public AudioBackend {
 public:
-    // Does nothing.
+    // Both do nothing.
     void play(const SoundEvent&) override {}
     void setMusicVolume(float) override {}
 };

@@ -25,8 +25,10 @@ public:
     float musicVolume() const { return m_musicVolume; }
     // Whether attach() was called.
     bool attached() const { return m_attached; }
+    // Forgets every kept event (tests that check one call at a time).
     void clear() { m_events.clear(); }
 
+    // Notes the call; nothing is made.
     void attach(const SoundBank&) override { m_attached = true; }
 
 private:

@@ -29,6 +29,7 @@ public:
 
     // Synthesises every sound and the music loop, and starts the device.
     void attach(const SoundBank& bank) override;
+    // Both go to the mixer and are heard from the next pump.
     void play(const SoundEvent& event) override;
     void setMusicVolume(float volume) override;
     // Tops the device's queue up to kLeadSeconds of sound. Allocates nothing of ours.
