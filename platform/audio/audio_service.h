@@ -52,6 +52,8 @@ public:
 
     // Every scene starts on its screens, so the music goes back to their volume.
     void onSceneLoaded(core::Scene& scene) override;
+    // The engine's pause ducks the music (setPaused).
+    void onPauseChanged(bool paused) override { setPaused(paused); }
     // Pumps the back end; a stage runner of the render phase, which goes on while the game pauses.
     void runStage(core::Engine& engine) override;
 

@@ -82,10 +82,10 @@ protected:
 TEST_F(RunnerSettingsTest, TheButtonOpensThePanelAboveEverythingAndTheRunDoesNotStart) {
     frames(21); // past the touch controllers' input block
     EXPECT_EQ(named("SettingsCanvas").get<platform::ui::Canvas>()->sortOrder, 3);
-    EXPECT_TRUE(named("SettingsButton").activeInHierarchy()) << "shown on the start screen";
+    EXPECT_TRUE(named("OpenSettingsButton").activeInHierarchy()) << "shown on the start screen";
     EXPECT_FALSE(named("SettingsPanel").activeInHierarchy());
 
-    tap("SettingsButton");
+    tap("OpenSettingsButton");
     EXPECT_TRUE(named("SettingsPanel").activeInHierarchy());
     EXPECT_FALSE(runStarted()) << "the press on the button reached the touch area";
     EXPECT_EQ(label("SoundToggleLabel"), "sound: on");
@@ -123,7 +123,7 @@ TEST_F(RunnerSettingsTest, TheButtonHidesWhenTheRunStarts) {
     ui->pointerDown(middle);
     frames(2);
     ASSERT_TRUE(runStarted());
-    EXPECT_FALSE(named("SettingsButton").activeInHierarchy());
+    EXPECT_FALSE(named("OpenSettingsButton").activeInHierarchy());
     input->state().pointerUp(middle);
     ui->pointerUp(middle);
     frames(1);

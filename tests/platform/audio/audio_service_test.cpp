@@ -79,6 +79,18 @@ TEST_F(AudioServiceTest, TheMusicFollowsTheMoodThePauseAndItsSwitch) {
     EXPECT_FLOAT_EQ(recorder->musicVolume(), 0.2f);
 }
 
+TEST_F(AudioServiceTest, TheEnginesPauseDucksTheMusicAndTheResumeBringsItBack) {
+    setMusicMood(engine, MusicMood::Run);
+    engine.setPaused(true);
+    engine.runFrame(1.0f / 60);
+    EXPECT_TRUE(audio->paused());
+    EXPECT_FLOAT_EQ(recorder->musicVolume(), 0.05f);
+    engine.setPaused(false);
+    engine.runFrame(1.0f / 60);
+    EXPECT_FALSE(audio->paused());
+    EXPECT_FLOAT_EQ(recorder->musicVolume(), 0.6f) << "back at the run's volume";
+}
+
 TEST_F(AudioServiceTest, ANewBackEndIsAttachedAndGivenTheMusicANullOneIsRefused) {
     setMusicMood(engine, MusicMood::Run);
     auto next = std::make_unique<RecordingAudioBackend>();
