@@ -1,9 +1,12 @@
 #include "app/engine_setup.h"
 
+#include "kit/save/player_toggles.h"
 #include "platform/assets/file_asset_source.h"
+#include "platform/audio/audio_service.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/physics_world.h"
 #include "platform/services/analytics_service.h"
+#include "platform/services/display_options.h"
 #include "platform/services/haptics_service.h"
 #include "platform/services/recording_haptic_backend.h"
 #include "platform/storage/settings_service.h"
@@ -33,9 +36,12 @@ private:
 
 std::filesystem::path defaultAssetsDir() { return SCENTSTACK_ASSETS_DIR; }
 
+const char* const kSoundsFile = "audio/Sounds.json";
+
 std::unique_ptr<platform::core::Engine> makeEngine(const EngineSetup& setup) {
     using platform::core::FrameStage;
-    auto source = std::make_shared<platform::assets::FileAssetSource>(setup.assetsDir.empty() ? defaultAssetsDir() : setup.assetsDir);
+    const std::filesystem::path assets = setup.assetsDir.empty() ? defaultAssetsDir() : setup.assetsDir;
+    auto source = std::make_shared<platform::assets::FileAssetSource>(assets);
     auto engine = std::make_unique<platform::core::Engine>(source);
     engine->addService<SceneSeed>(*engine, setup.seed);
     engine->addService<platform::storage::SettingsService>(setup.dataDir, engine->log());
@@ -49,6 +55,12 @@ std::unique_ptr<platform::core::Engine> makeEngine(const EngineSetup& setup) {
     engine->addService<platform::services::HapticsService>(std::make_unique<platform::services::RecordingHapticBackend>(),
                                                           engine->time());
     engine->addService<platform::services::AnalyticsService>(setup.dataDir, engine->log(), engine->time());
+    // Headless runs play on the null back end; a window run may give it a device (app/audio_setup.h).
+    auto& audio = engine->addService<platform::audio::AudioService>(platform::audio::loadSoundBank(assets / kSoundsFile),
+                                                                    engine->time(), engine->log());
+    engine->addStageRunner(FrameStage::Render, audio);
+    engine->addService<platform::services::DisplayOptions>();
+    Reusable::Save::applyStoredToggles(*engine);
     return engine;
 }
 

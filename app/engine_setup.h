@@ -19,5 +19,7 @@ struct EngineSetup {
 std::unique_ptr<platform::core::Engine> makeEngine(const EngineSetup& setup);
 // The project's own assets folder.
 std::filesystem::path defaultAssetsDir();
+// The recipes of the sounds and the music, in the assets folder.
+extern const char* const kSoundsFile;
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <optional>
 
+#include "app/audio_setup.h"
 #include "app/autoplay_driver.h"
 #include "app/engine_setup.h"
 #include "app/level_run.h"
@@ -12,6 +13,7 @@
 #include "app/state_dump.h"
 #include "app/window_runner.h"
 #include "kit/constants/player_pref_constants.h"
+#include "platform/audio/audio_service.h"
 #include "platform/core/object_desc.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/settings_service.h"
@@ -87,6 +89,8 @@ int runMain(int argc, char** argv, const OverlayFactory& makeOverlay) {
         scripted.setWindow(window.get());
         input.state().setTouchDrivesPointer(true);
         input.state().setScreenSize(window->drawableSize().x, window->drawableSize().y);
+        // A screenshot is taken in silence.
+        if (o.screenshot.empty()) installAudioDevice(engine->service<platform::audio::AudioService>());
     }
     if (o.autoplay) {
         // The driver owns the pointer; the window is still watched for its size and its closing.

@@ -9,6 +9,7 @@
 #include "game/level_end.h"
 #include "game/perfume_script.h"
 #include "game/player_script.h"
+#include "platform/audio/play_sound.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -124,6 +125,7 @@ void FinishScript::onTriggerBegin(platform::physics::Collider& other) {
 
     if (perfume_count <= kHands - 1) {
         haptics.play(platform::services::HapticKind::MediumImpact);
+        platform::audio::playSound(engine(), platform::audio::SoundId::HandedOver);
         timer_Has_Started = true;
         if (bottle->is_picked) {
             if (stack) {
@@ -144,6 +146,8 @@ void FinishScript::onTriggerBegin(platform::physics::Collider& other) {
     }
 
     haptics.play(platform::services::HapticKind::MediumImpact);
+    platform::audio::playSound(engine(), platform::audio::SoundId::TowerBottle,
+                               platform::audio::pitchForHeight(static_cast<std::size_t>(perfume_count - kHands + 1)));
     timer_Has_Started = false;
     bottle->is_picked = false;
     perfume_count += 1;

@@ -7,6 +7,7 @@
 #include "game/game_manager.h"
 #include "game/perfume_script.h"
 #include "game/player_script.h"
+#include "platform/audio/play_sound.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -62,6 +63,7 @@ void LevelUpScript::onTriggerBegin(platform::physics::Collider& other) {
             return;
         }
 
+        platform::audio::playSound(engine(), platform::audio::SoundId::GateUpgrade);
         platform::core::SceneObject& upgraded = engine().instantiate(**grade, {p, r});
         newPerfume = upgraded;
         if (auto* script = upgraded.get<PerfumeScript>()) script->gameMng = gameMng;

@@ -6,6 +6,7 @@
 #include "game/level_end.h"
 #include "game/perfume_script.h"
 #include "game/player_script.h"
+#include "platform/audio/play_sound.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -46,6 +47,7 @@ void MultiplierScript::onTriggerBegin(platform::physics::Collider& other) {
         if (auto* z = zone.get()) tweens.cancel(*z);
     const platform::core::Color white{1.0f, 1.0f, 1.0f, 1.0f};
     tweens.color(object(), white, kBlinkSeconds).pingPong(-1);
+    platform::audio::playSound(engine(), platform::audio::SoundId::MultiplierLit);
     if (auto* bottle = otherObject.get<PerfumeScript>()) bottle->lastMultiplier = multiplier;
     if (!is_completed && !gm->is_level_up) {
         gm->is_level_up = true;

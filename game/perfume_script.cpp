@@ -7,6 +7,7 @@
 #include "game/obstacle_hand_script.h"
 #include "game/player_script.h"
 #include "game/woman_script.h"
+#include "platform/audio/play_sound.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -129,6 +130,7 @@ void PerfumeScript::onUpdate() {
 void PerfumeScript::isFilling() {
     if (is_full) return;
     playHaptic(engine(), HapticKind::SoftImpact);
+    platform::audio::playSound(engine(), platform::audio::SoundId::BottleFilled);
     if (SceneObject* perfume = PerfumeObject.get())
         tweens(engine()).scale(*perfume, {0.23f, 0.37f, 0.2f}, 0.25f).owner(*this);
     else
@@ -193,6 +195,7 @@ bool PerfumeScript::lossRule(SceneObject& other) {
     playHaptic(engine(), HapticKind::MediumImpact);
     if (hand) {
         thiefHand = other;
+        platform::audio::playSound(engine(), platform::audio::SoundId::Theft);
         if (auto* thief = other.get<ObstacleHandScript>())
             thief->i_stole_it = true;
         else
@@ -202,6 +205,7 @@ bool PerfumeScript::lossRule(SceneObject& other) {
         transform().setParent(other.transform().parent(), true);
         stack->AfterStealing(object(), false);
     } else {
+        platform::audio::playSound(engine(), platform::audio::SoundId::KnockOff);
         if (CameraShake* shake = gameMng->camShake.get()) shake->Shake(3.0f, 3.0f, 0.2f);
         stack->SonicDestroyPart(object());
     }
@@ -223,6 +227,7 @@ void PerfumeScript::stationRule() {
 
 void PerfumeScript::waitingCustomerRule(SceneObject& customer) {
     playHaptic(engine(), HapticKind::HeavyImpact);
+    platform::audio::playSound(engine(), platform::audio::SoundId::Sale);
     customer.setTag("badwomanrotated");
     // The conversion waits for the tween library's next update; it is tied to the customer, not to
     // this bottle, so that she is served even if the bottle is lost meanwhile.
@@ -252,6 +257,7 @@ void PerfumeScript::onTriggerBegin(platform::physics::Collider& collider) {
         if (!is_picked && is_deposited) {
             is_deposited = false;
             is_sold = true;
+            platform::audio::playSound(engine(), platform::audio::SoundId::Sale);
             tweens(engine()).scale(object(), glm::vec3(5.0f), 0.2f).owner(*this);
         }
     } else if (other.compareTag("falser")) {

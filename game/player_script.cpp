@@ -6,6 +6,7 @@
 
 #include "game/game_manager.h"
 #include "game/perfume_script.h"
+#include "platform/audio/play_sound.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -79,6 +80,7 @@ void PlayerScript::PickUp(SceneObject& pickedObject, bool picked_rotated) {
     std::erase_if(stack_list, [](const auto& entry) { return entry.empty(); });
 
     playHaptic(engine(), platform::services::HapticKind::MediumImpact);
+    platform::audio::playSound(engine(), platform::audio::SoundId::PickUp, platform::audio::pitchForHeight(stack_list.size() + 1));
     picked->is_picked = true;
     auto* physics = engine().findService<platform::physics::PhysicsWorld>();
 

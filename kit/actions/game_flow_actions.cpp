@@ -4,22 +4,28 @@
 
 #include "kit/actions/action_list_codec.h"
 #include "kit/managers/level_manager.h"
+#include "platform/audio/play_sound.h"
 #include "platform/core/log.h"
 #include "platform/core/type_builder.h"
 
 namespace Reusable::Actions {
 
-void GameFlowActions::LevelStarted() { onLevelStarted.raise(); }
+void GameFlowActions::LevelStarted() {
+    platform::audio::setMusicMood(engine(), platform::audio::MusicMood::Run);
+    onLevelStarted.raise();
+}
 
 void GameFlowActions::LevelCreated() { onLevelCreated.raise(); }
 
 void GameFlowActions::LevelCompleted(Enumeration::LevelType levelType) {
     Managers::LevelManager::Instance()->levelCompleted = true;
+    platform::audio::setMusicMood(engine(), platform::audio::MusicMood::Screens);
     onLevelCompleted.raise(levelType);
 }
 
 void GameFlowActions::LevelFailed() {
     Managers::LevelManager::Instance()->gameOver = true;
+    platform::audio::setMusicMood(engine(), platform::audio::MusicMood::Screens);
     onLevelFailed.raise();
 }
 

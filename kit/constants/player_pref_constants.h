@@ -42,6 +42,12 @@ public:
     static constexpr StoredInt DISPLAY_START_CANVAS_KEY{"displayStartCanvas", 0};
     // Number of the next set of screenshots; 0 (or absent) means none was taken yet.
     static constexpr StoredInt SS_COUNT_KEY{"ssCount", 0};
+    // The player's switches, 1 (or absent) on and 0 off: sound effects, the music loop,
+    // vibration (both haptics front ends) and the outline look.
+    static constexpr StoredInt SOUND_ON_KEY{"SOUND_ON", 1};
+    static constexpr StoredInt MUSIC_ON_KEY{"MUSIC_ON", 1};
+    static constexpr StoredInt VIBRATION_ON_KEY{"VIBRATION_ON", 1};
+    static constexpr StoredInt OUTLINE_ON_KEY{"OUTLINE_ON", 1};
 
     // The counter of `type` under GAME_TYPE_KEY.
     static int readGameType(const platform::storage::StoredSettings& s, Enumeration::LevelType type) {

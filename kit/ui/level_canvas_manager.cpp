@@ -3,6 +3,7 @@
 #include "kit/actions/game_flow_actions.h"
 #include "kit/constants/player_pref_constants.h"
 #include "kit/managers/level_loader.h"
+#include "platform/audio/play_sound.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -114,6 +115,7 @@ platform::core::Routine LevelCanvasManager::Victory() {
     setActive(GetRandomWinCanvas(), true);
     inGameCanvas->setActive(false);
     playHaptic(*this, platform::services::HapticKind::Success);
+    platform::audio::playSound(engine(), platform::audio::SoundId::Victory);
 }
 
 void LevelCanvasManager::DisplayDefeatCanvas() { startRoutine(Defeat()); }
@@ -125,6 +127,7 @@ platform::core::Routine LevelCanvasManager::Defeat() {
     setActive(GetRandomWinCanvas(), false);
     inGameCanvas->setActive(false);
     playHaptic(*this, platform::services::HapticKind::Failure);
+    platform::audio::playSound(engine(), platform::audio::SoundId::Defeat);
 }
 
 const Ref<SceneObject>* LevelCanvasManager::GetRandomWinCanvas() {

@@ -12,6 +12,7 @@ HapticsService::HapticsService(std::unique_ptr<HapticBackend> backend, const cor
     : m_backend(backend ? std::move(backend) : std::make_unique<NoneHapticBackend>()), m_time(time) {}
 
 void HapticsService::play(HapticSource source, HapticKind kind) {
+    if (!m_enabled) return;
     m_backend->play(HapticEvent{kind, source, m_time.frameIndex()});
 }
 

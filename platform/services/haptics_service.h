@@ -41,8 +41,13 @@ public:
     // The platform haptic feedback's shared instance, behind the editor-bound Haptic bridge.
     HapticChannel& platformFeedback() { return m_platform; }
 
-    // Plays `kind` on the back end as coming from `source`.
+    // Plays `kind` on the back end as coming from `source`; nothing while vibration is off.
     void play(HapticSource source, HapticKind kind);
+
+    // The player's vibration switch: off silences both front ends alike (nothing reaches the
+    // back end, so nothing is recorded either). On when made.
+    void setEnabled(bool on) { m_enabled = on; }
+    bool enabled() const { return m_enabled; }
 
     // The current back end; valid until the next setBackend().
     HapticBackend& backend() { return *m_backend; }
@@ -57,6 +62,7 @@ private:
     const core::Time& m_time;
     HapticChannel m_library{*this, HapticSource::Library};
     HapticChannel m_platform{*this, HapticSource::Platform};
+    bool m_enabled = true;
 };
 
 } // namespace platform::services

@@ -1,5 +1,6 @@
 #include "platform/ui/button.h"
 
+#include "platform/audio/play_sound.h"
 #include "platform/core/type_builder.h"
 #include "platform/ui/binding_codec.h"
 
@@ -10,7 +11,9 @@ namespace platform::ui {
 void Button::describe(core::TypeBuilder<Button>& t) { SCENTSTACK_FIELDS(t, onClick, interactable, mainButton); }
 
 void Button::click() {
-    if (interactable && isActiveAndEnabled()) runBindings(onClick, *this, "onClick");
+    if (!interactable || !isActiveAndEnabled()) return;
+    audio::playSound(engine(), audio::SoundId::ButtonPress);
+    runBindings(onClick, *this, "onClick");
 }
 
 } // namespace platform::ui
