@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/gfx/frame_pacer.h"
+#include "platform/gfx/render_pipeline.h"
 #include "platform/gfx/renderer.h"
 
 namespace app {
@@ -13,7 +14,14 @@ namespace {
 // the frames the runner wants drawn.
 class RenderStage : public platform::core::StageRunner {
 public:
-    RenderStage(platform::gfx::Renderer& renderer, platform::gfx::Window& window) : m_renderer(renderer), m_window(window) {}
+    RenderStage(platform::core::Engine& engine, platform::gfx::Renderer& renderer, platform::gfx::Window& window)
+        : m_renderer(renderer), m_window(window), m_pipeline(engine.findService<platform::gfx::RenderPipeline>()) {
+        // Tools that render on request (screenshots) learn that frames are drawn.
+        if (m_pipeline) m_pipeline->attachRenderer();
+    }
+    ~RenderStage() override {
+        if (m_pipeline) m_pipeline->detachRenderer();
+    }
     void setDrawing(bool on) { m_drawing = on; }
     void runStage(platform::core::Engine& engine) override {
         if (m_drawing) m_renderer.render(engine, m_window.drawableSize());
@@ -22,6 +30,7 @@ public:
 private:
     platform::gfx::Renderer& m_renderer;
     platform::gfx::Window& m_window;
+    platform::gfx::RenderPipeline* m_pipeline;
     bool m_drawing = true;
 };
 
@@ -41,7 +50,7 @@ long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, 
         return -1;
     }
     if (!warning.empty()) engine.log().warning(warning);
-    RenderStage render(*renderer, window);
+    RenderStage render(engine, *renderer, window);
     engine.addStageRunner(platform::core::FrameStage::Render, render);
 
     const bool shot = !o.screenshot.empty();
