@@ -17,6 +17,7 @@
 #include "app/engine_setup.h"
 #include "app/level_run.h"
 #include "platform/core/scene_object.h"
+#include "platform/gfx/mesh_data.h"
 #include "platform/gfx/render_pipeline.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/window.h"
@@ -86,7 +87,8 @@ struct Stage {
             app::LevelRun run(1);
             for (long f = 1; f < 60 * 60; ++f) {
                 probe.engine->runFixedFrame(60.0);
-                const int n = inView(*probe.engine);
+                // From two seconds on: the run is under way, not the start screen's still track.
+                const int n = f >= 120 ? inView(*probe.engine) : 0;
                 if (n > busiestCount) busiestCount = n, busiestFrame = f;
                 if (!run.afterFrame(*probe.engine)) break;
             }
@@ -124,6 +126,14 @@ void renderFrames(benchmark::State& state, bool extras) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["frame"] = static_cast<double>(s.busiestFrame);
     state.counters["objects"] = static_cast<double>(s.busiestCount);
+    int renderers = 0;
+    double triangles = 0;
+    for (const auto& r : s.level->engine->scene().each<platform::scene::MeshRenderer>()) {
+        renderers += r.visible;
+        if (r.visible) triangles += static_cast<double>(platform::gfx::buildMesh(r.mesh).indices.size()) / 3.0;
+    }
+    state.counters["triangles"] = triangles;
+    state.counters["renderers"] = renderers;
 }
 
 void BM_RenderBusiestFramePlain(benchmark::State& state) { renderFrames(state, false); }
