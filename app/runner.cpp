@@ -30,9 +30,9 @@ int fail(const std::string& message) {
 
 } // namespace
 
-// What a plain start plays when there is no window: the game scene, three levels, self-driven.
+// What a plain start plays when there is no window: three levels from the start-up scene,
+// self-driven through the game's own screens.
 constexpr int kDefaultAutoplayLevels = 3;
-constexpr const char* kDefaultGameScene = "Runner";
 
 int runMain(int argc, char** argv) {
     ParseResult parsed = parseOptions(argc, argv);
@@ -50,7 +50,6 @@ int runMain(int argc, char** argv) {
             if (unbounded) {
                 o.autoplay = true;
                 o.levels = kDefaultAutoplayLevels;
-                if (o.scene.empty()) o.scene = kDefaultGameScene;
             }
             std::printf("scentstack: %s; playing headless%s\n", why.c_str(),
                         unbounded ? " under autoplay, three levels" : "");
