@@ -1,7 +1,8 @@
 // The busiest frame of level 1, drawn at 540x960 on SDL's off-screen driver (Mesa's llvmpipe
 // where there is no GPU), with and without the rendering extras (the depth-and-normals pass and
-// the outline). Frames per second count whole frames drawn and finished (glFinish); "ratio" is
-// the extras' frame time over the plain frame time.
+// the outline), and with the depth-and-normals pass alone, which shows what the outline's
+// full-screen passes add. Frames per second count whole frames drawn and finished (glFinish);
+// "ratio" is the frame time over the plain frame time.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -103,7 +104,10 @@ Stage& stage() {
     return s;
 }
 
-void renderFrames(benchmark::State& state, bool extras) {
+enum class Extras { None, DepthNormalsOnly, All };
+
+void renderFrames(benchmark::State& state, Extras which) {
+    const bool extras = which != Extras::None;
     Stage& s = stage();
     if (!s.renderer) {
         state.SkipWithError(("no OpenGL 3.3 core context: " + s.error).c_str());
@@ -111,6 +115,9 @@ void renderFrames(benchmark::State& state, bool extras) {
     }
     auto& pipeline = s.level->engine->service<platform::gfx::RenderPipeline>();
     render::setExtrasActive(pipeline, extras);
+    // The depth-and-normals pass alone shows what the outline's full-screen passes add.
+    if (which == Extras::DepthNormalsOnly)
+        for (const auto& f : pipeline.features()) f->isActive = f->name == render::kDepthNormalsFeatureName;
     // Warm up: targets and programs are made on the first frames.
     for (int i = 0; i < 3; ++i) s.renderer->render(*s.level->engine, kSize);
     glFinish();
@@ -136,10 +143,12 @@ void renderFrames(benchmark::State& state, bool extras) {
     state.counters["renderers"] = renderers;
 }
 
-void BM_RenderBusiestFramePlain(benchmark::State& state) { renderFrames(state, false); }
-void BM_RenderBusiestFrameWithExtras(benchmark::State& state) { renderFrames(state, true); }
+void BM_RenderBusiestFramePlain(benchmark::State& state) { renderFrames(state, Extras::None); }
+void BM_RenderBusiestFrameDepthNormalsOnly(benchmark::State& state) { renderFrames(state, Extras::DepthNormalsOnly); }
+void BM_RenderBusiestFrameWithExtras(benchmark::State& state) { renderFrames(state, Extras::All); }
 
 } // namespace
 
 BENCHMARK(BM_RenderBusiestFramePlain)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RenderBusiestFrameDepthNormalsOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_RenderBusiestFrameWithExtras)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
