@@ -3,6 +3,7 @@
 // over the main camera's image, and the end-of-camera notification after each camera.
 #pragma once
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,9 +69,9 @@ private:
     BlitProgram* blitProgram(std::string_view shader);
     void warnOnce(const std::string& message);
 
-    void beforeOpaques() override { runPasses(0, 250); }
+    void beforeOpaques() override { runPasses(INT_MIN, 250); }
     void afterOpaques() override { runPasses(250, 450); }
-    void afterTransparents() override { runPasses(450, 1 << 30); }
+    void afterTransparents() override { runPasses(450, INT_MAX); }
 
     core::Engine* m_engine = nullptr;
     RenderPipeline* m_pipeline = nullptr;

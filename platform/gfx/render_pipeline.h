@@ -15,7 +15,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/engine_service.h"
-#include "platform/core/ref.h"
+#include "platform/core/liveness.h"
 #include "platform/gfx/render_target.h"
 
 namespace platform::core {
