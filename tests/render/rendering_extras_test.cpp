@@ -9,6 +9,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/mesh_renderer.h"
+#include "platform/scene/render_texture.h"
 #include "render/depth_normals_feature.h"
 
 namespace render_test {
@@ -140,6 +141,29 @@ TEST(RenderPassQueue, RunsPassesByEventAndEqualEventsInTheOrderEnqueued) {
     EXPECT_EQ(q.passes(), expected);
     EXPECT_EQ(static_cast<int>(RenderPassEvent::AfterRenderingPrePasses), 200);
     EXPECT_EQ(static_cast<int>(RenderPassEvent::AfterRenderingOpaques), 300);
+}
+
+TEST_F(RenderingExtras, LaterFramesAndATextureOfTheScreensSizeShowTheSamePicture) {
+    SceneObject& cam = camera({0, 6, -10}, {30, 0, 0});
+    cam.get<platform::scene::Camera>()->backgroundColor = {0.3f, 0.5f, 0.9f, 1};
+    MeshRenderer& floor = box({0, 0, 10}, {10, 1, 40}, {0, 0, 0}, {0.6f, 0.5f, 0.7f, 1});
+    floor.material().texture = "stripes";
+    box({0, 1.5f, 2}, glm::vec3(2.0f), {0, 30, 0}, {0.9f, 0.9f, 0.9f, 1});
+    const auto first = frame();
+    frame();
+    frame();
+    const auto later = frame();
+    for (glm::vec2 p : {glm::vec2(270, 100), glm::vec2(100, 300), glm::vec2(270, 480), glm::vec2(400, 800)})
+        expectSame(pixel(later, p), pixel(first, p), "a pixel of a later frame");
+
+    // The same camera into a texture of the screen's size draws the same picture.
+    auto texture = std::make_shared<platform::scene::RenderTexture>(kScreen, 16);
+    cam.get<platform::scene::Camera>()->targetTexture = texture;
+    frame();
+    const auto shot = platform::gfx::targetOf(*texture)->readPixels();
+    cam.get<platform::scene::Camera>()->targetTexture.reset();
+    for (glm::vec2 p : {glm::vec2(270, 100), glm::vec2(100, 300), glm::vec2(270, 480), glm::vec2(400, 800)})
+        expectSame(pixel(shot, p), pixel(first, p), "a pixel of the texture");
 }
 
 } // namespace
