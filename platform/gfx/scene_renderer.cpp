@@ -156,6 +156,16 @@ const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& name) {
     GpuMesh m;
     m.count = static_cast<GLsizei>(data.indices.size());
     m.centre = (data.boundsMin + data.boundsMax) * 0.5f;
+    // The winding that most triangles have seen from outside, so that back faces can be culled.
+    int ccw = 0;
+    for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+        const Vertex& a = data.vertices[data.indices[i]];
+        const Vertex& b = data.vertices[data.indices[i + 1]];
+        const Vertex& c = data.vertices[data.indices[i + 2]];
+        const float side = glm::dot(glm::cross(b.position - a.position, c.position - a.position), a.normal + b.normal + c.normal);
+        ccw += side > 0.0f ? 1 : side < 0.0f ? -1 : 0;
+    }
+    m.counterClockwise = ccw > 0;
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
@@ -281,10 +291,21 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize, const Vi
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    // Mirrored transforms (negative scales) flip windings, so both sides are drawn.
-    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    for (const DrawItem& item : m_opaque) draw(item);
+    // Faces turned away from the camera are never seen on opaque objects. The world is
+    // left-handed, so a mesh wound counter-clockwise seen from outside shows clockwise on screen;
+    // a mirrored transform (negative scale) flips that again.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    GLenum front = 0;
+    for (const DrawItem& item : m_opaque) {
+        const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
+        const GLenum wanted = item.mesh->counterClockwise != mirrored ? GL_CW : GL_CCW;
+        if (wanted != front) glFrontFace(front = wanted);
+        draw(item);
+    }
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
     if (hooks) {
         hooks->afterOpaques();
         glUseProgram(m_program.id());

@@ -81,6 +81,7 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
         glm::vec3 centre{0.0f};
+        bool counterClockwise = false; // how its triangles wind, seen from the side their normals face
     };
     struct DrawItem {
         const scene::MeshRenderer* renderer;
