@@ -34,7 +34,7 @@ int fail(const std::string& message) {
 // self-driven through the game's own screens.
 constexpr int kDefaultAutoplayLevels = 3;
 
-int runMain(int argc, char** argv) {
+int runMain(int argc, char** argv, const OverlayFactory& makeOverlay) {
     ParseResult parsed = parseOptions(argc, argv);
     if (parsed.exitCode >= 0) return parsed.exitCode;
     Options& o = parsed.options;
@@ -110,7 +110,8 @@ int runMain(int argc, char** argv) {
     if (o.levels) levels.emplace(*o.levels);
     long frames = 0;
     if (window) {
-        frames = runWindowed(*engine, *window, o, levels ? &*levels : nullptr);
+        const std::unique_ptr<WindowOverlay> overlay = makeOverlay ? makeOverlay(*engine, *window, o) : nullptr;
+        frames = runWindowed(*engine, *window, o, levels ? &*levels : nullptr, overlay.get());
         if (frames < 0) return 2;
     }
     while (!window && !engine->quitRequested()) {

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "platform/gfx/controller_rumble.h"
 #include "platform/gfx/frame_pacer.h"
 #include "platform/gfx/render_pipeline.h"
 #include "platform/gfx/renderer.h"
+#include "platform/services/haptics_service.h"
 
 namespace app {
 
@@ -14,8 +16,10 @@ namespace {
 // the frames the runner wants drawn.
 class RenderStage : public platform::core::StageRunner {
 public:
-    RenderStage(platform::core::Engine& engine, platform::gfx::Renderer& renderer, platform::gfx::Window& window)
-        : m_renderer(renderer), m_window(window), m_pipeline(engine.findService<platform::gfx::RenderPipeline>()) {
+    RenderStage(platform::core::Engine& engine, platform::gfx::Renderer& renderer, platform::gfx::Window& window,
+                WindowOverlay* overlay)
+        : m_renderer(renderer), m_window(window), m_overlay(overlay),
+          m_pipeline(engine.findService<platform::gfx::RenderPipeline>()) {
         // Tools that render on request (screenshots) learn that frames are drawn.
         if (m_pipeline) m_pipeline->attachRenderer();
     }
@@ -24,12 +28,15 @@ public:
     }
     void setDrawing(bool on) { m_drawing = on; }
     void runStage(platform::core::Engine& engine) override {
-        if (m_drawing) m_renderer.render(engine, m_window.drawableSize());
+        if (!m_drawing) return;
+        m_renderer.render(engine, m_window.drawableSize());
+        if (m_overlay) m_overlay->draw(engine, m_window.drawableSize());
     }
 
 private:
     platform::gfx::Renderer& m_renderer;
     platform::gfx::Window& m_window;
+    WindowOverlay* m_overlay;
     platform::gfx::RenderPipeline* m_pipeline;
     bool m_drawing = true;
 };
@@ -42,7 +49,8 @@ void WindowWatch::runStage(platform::core::Engine&) {
     m_state.setScreenSize(m_ignored.screenSize().x, m_ignored.screenSize().y);
 }
 
-long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, const Options& o, LevelRun* levels) {
+long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, const Options& o, LevelRun* levels,
+                 WindowOverlay* overlay) {
     std::string error, warning;
     auto renderer = platform::gfx::Renderer::create(error, warning);
     if (!renderer) {
@@ -50,8 +58,20 @@ long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, 
         return -1;
     }
     if (!warning.empty()) engine.log().warning(warning);
-    RenderStage render(engine, *renderer, window);
+    RenderStage render(engine, *renderer, window, overlay);
     engine.addStageRunner(platform::core::FrameStage::Render, render);
+    // In the window the haptics also play on a game controller's rumble, when one is connected.
+    platform::gfx::RumbleHapticBackend* rumble = nullptr;
+    if (auto* haptics = engine.findService<platform::services::HapticsService>()) {
+        auto backend = std::make_unique<platform::gfx::RumbleHapticBackend>(std::make_unique<platform::gfx::SdlRumbleDevice>());
+        rumble = backend.get();
+        haptics->setBackend(std::move(backend));
+        engine.addStageRunner(platform::core::FrameStage::Input, *rumble);
+    }
+    auto stopStages = [&] {
+        engine.removeStageRunner(platform::core::FrameStage::Render, render);
+        if (rumble) engine.removeStageRunner(platform::core::FrameStage::Input, *rumble);
+    };
 
     const bool shot = !o.screenshot.empty();
     // A shot, a replay or the driver's play is the same on any machine.
@@ -81,14 +101,14 @@ long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, 
             const auto image = platform::gfx::Renderer::readPixels(window.drawableSize());
             if (!platform::gfx::writePng(o.screenshot, image, error)) {
                 std::fprintf(stderr, "scentstack: %s\n", error.c_str());
-                engine.removeStageRunner(platform::core::FrameStage::Render, render);
+                stopStages();
                 return -1;
             }
             break;
         }
         window.present();
     }
-    engine.removeStageRunner(platform::core::FrameStage::Render, render);
+    stopStages();
     return frames;
 }
 

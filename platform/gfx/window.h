@@ -2,14 +2,17 @@
 // off. It feeds its events into the engine's input state and presents finished frames.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "platform/input/input_state.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace platform::gfx {
 
@@ -36,11 +39,20 @@ public:
     // SDL's video driver in use ("x11", "wayland", "offscreen", ...).
     std::string videoDriver() const;
 
-    // Feeds every pending window event into `state` (pointer, touches, keys), converting SDL's
+    // Feeds every pending window event into `state` (pointer, touches, keys, game controllers,
+    // the loss of focus), converting SDL's
     // top-left coordinates to the engine's bottom-left pixels. Call after state.beginFrame().
     void pollEvents(input::InputState& state);
+    // Sees every event before the game does (a developer overlay); returning true takes it from
+    // the game. Quit requests and window events still reach the game whatever it returns.
+    using EventHook = std::function<bool(const SDL_Event&)>;
+    void setEventHook(EventHook hook) { m_eventHook = std::move(hook); }
     // The user closed the window (or the system asked the program to quit).
     bool closeRequested() const { return m_closeRequested; }
+
+    // SDL's window and its GL context, for an overlay that draws through SDL itself.
+    SDL_Window* sdlWindow() const { return m_window; }
+    void* glContext() const { return m_context; }
 
     // Shows the frame drawn into the back buffer.
     void present();
@@ -48,9 +60,15 @@ public:
 private:
     Window(SDL_Window* window, void* context) : m_window(window), m_context(context) {}
 
+    void openController(int deviceIndex);
+    void closeController(int instanceId);
+
     SDL_Window* m_window;
     void* m_context;
     bool m_closeRequested = false;
+    bool m_controllerSupport = false;
+    std::vector<void*> m_controllers; // SDL_GameController handles, open while plugged in
+    EventHook m_eventHook;
 };
 
 } // namespace platform::gfx
