@@ -12,6 +12,7 @@
 #include "platform/storage/settings_service.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_system.h"
+#include "render/pipeline_setup.h"
 
 namespace app {
 
@@ -32,6 +33,23 @@ private:
     platform::core::Engine& m_engine;
     unsigned long m_seed;
 };
+// The renderer's features as the assets' "RenderSettings" asset sets them (the defaults without one).
+void installRenderPipeline(platform::core::Engine& engine, const std::filesystem::path& assetsDir) {
+    render::RenderSettings defaults;
+    const render::RenderSettings* settings = &defaults;
+    std::shared_ptr<const platform::core::SettingsAsset> asset;
+    std::error_code ec;
+    if (std::filesystem::exists(assetsDir / "settings" / (std::string(render::RenderSettings::kAssetName) + ".json"), ec)) {
+        asset = engine.assets().settings(render::RenderSettings::kAssetName);
+        settings = dynamic_cast<const render::RenderSettings*>(asset.get());
+        if (!settings) {
+            engine.log().warning(std::string("settings/") + render::RenderSettings::kAssetName +
+                                 ".json is not of type \"RenderSettings\"; the renderer keeps its defaults");
+            settings = &defaults;
+        }
+    }
+    render::installRenderPipeline(engine, *settings);
+}
 } // namespace
 
 std::filesystem::path defaultAssetsDir() { return SCENTSTACK_ASSETS_DIR; }
@@ -61,6 +79,7 @@ std::unique_ptr<platform::core::Engine> makeEngine(const EngineSetup& setup) {
     engine->addStageRunner(FrameStage::Render, audio);
     engine->addService<platform::services::DisplayOptions>();
     Reusable::Save::applyStoredToggles(*engine);
+    installRenderPipeline(*engine, setup.assetsDir.empty() ? defaultAssetsDir() : setup.assetsDir);
     return engine;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/controller_rumble.h"
 #include "platform/gfx/frame_pacer.h"
+#include "platform/gfx/render_pipeline.h"
 #include "platform/gfx/renderer.h"
 #include "platform/services/haptics_service.h"
 
@@ -15,8 +16,16 @@ namespace {
 // the frames the runner wants drawn.
 class RenderStage : public platform::core::StageRunner {
 public:
-    RenderStage(platform::gfx::Renderer& renderer, platform::gfx::Window& window, WindowOverlay* overlay)
-        : m_renderer(renderer), m_window(window), m_overlay(overlay) {}
+    RenderStage(platform::core::Engine& engine, platform::gfx::Renderer& renderer, platform::gfx::Window& window,
+                WindowOverlay* overlay)
+        : m_renderer(renderer), m_window(window), m_overlay(overlay),
+          m_pipeline(engine.findService<platform::gfx::RenderPipeline>()) {
+        // Tools that render on request (screenshots) learn that frames are drawn.
+        if (m_pipeline) m_pipeline->attachRenderer();
+    }
+    ~RenderStage() override {
+        if (m_pipeline) m_pipeline->detachRenderer();
+    }
     void setDrawing(bool on) { m_drawing = on; }
     void runStage(platform::core::Engine& engine) override {
         if (!m_drawing) return;
@@ -28,6 +37,7 @@ private:
     platform::gfx::Renderer& m_renderer;
     platform::gfx::Window& m_window;
     WindowOverlay* m_overlay;
+    platform::gfx::RenderPipeline* m_pipeline;
     bool m_drawing = true;
 };
 
@@ -48,7 +58,7 @@ long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, 
         return -1;
     }
     if (!warning.empty()) engine.log().warning(warning);
-    RenderStage render(*renderer, window, overlay);
+    RenderStage render(engine, *renderer, window, overlay);
     engine.addStageRunner(platform::core::FrameStage::Render, render);
     // In the window the haptics also play on a game controller's rumble, when one is connected.
     platform::gfx::RumbleHapticBackend* rumble = nullptr;

@@ -5,6 +5,8 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/core/engine.h"
+
 namespace platform::gfx {
 
 std::unique_ptr<Renderer> Renderer::create(std::string& error, std::string& warning) {
@@ -16,6 +18,10 @@ std::unique_ptr<Renderer> Renderer::create(std::string& error, std::string& warn
 
 void Renderer::render(core::Engine& engine, glm::ivec2 screenSize) {
     screenSize = glm::max(screenSize, glm::ivec2(1));
+    if (auto* pipeline = engine.findService<RenderPipeline>()) {
+        m_frame.render(engine, *pipeline, m_scene, m_ui, screenSize);
+        return;
+    }
     m_scene.render(engine, screenSize);
     m_ui.render(engine, screenSize);
 }

@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/gfx/camera_frame.h"
 #include "platform/gfx/png_file.h"
 #include "platform/gfx/scene_renderer.h"
 #include "platform/gfx/ui_renderer.h"
@@ -23,7 +24,8 @@ public:
     // reason in `error` when its shaders do not build; `warning` is set for a missing font.
     static std::unique_ptr<Renderer> create(std::string& error, std::string& warning);
 
-    // Draws `engine`'s current scene and UI at `screenSize` pixels.
+    // Draws `engine`'s current scene and UI at `screenSize` pixels; through the engine's render
+    // pipeline (its cameras, passes and notifications) when it has one.
     void render(core::Engine& engine, glm::ivec2 screenSize);
 
     // The pixels of the bound framebuffer's colour (the back buffer of a window) of `size`,
@@ -36,6 +38,7 @@ private:
     Renderer() = default;
     SceneRenderer m_scene;
     UiRenderer m_ui;
+    CameraFrame m_frame;
 };
 
 } // namespace platform::gfx

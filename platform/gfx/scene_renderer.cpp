@@ -96,24 +96,29 @@ std::array<uint8_t, 32 * 32 * 4> blobPixels() {
 } // namespace
 
 ViewSetup mainView(core::Scene& scene, double time, glm::ivec2 screenSize) {
-    ViewSetup v;
     const scene::Camera* camera = scene::Camera::main(scene);
-    if (!camera) return v;
-    v.camera = camera;
+    if (!camera) return {};
+    return cameraView(scene, *camera, time, screenSize);
+}
+
+ViewSetup cameraView(core::Scene& scene, const scene::Camera& camera, double time, glm::ivec2 screenSize) {
+    ViewSetup v;
+    v.camera = &camera;
     scene::CameraPose pose;
-    if (const scene::VirtualCamera* rig = scene::VirtualCamera::live(scene)) {
+    const scene::VirtualCamera* rig = &camera == scene::Camera::main(scene) ? scene::VirtualCamera::live(scene) : nullptr;
+    if (rig) {
         pose = rig->cameraPose(time);
     } else {
-        const core::Transform& t = camera->transform();
+        const core::Transform& t = camera.transform();
         pose = {t.position(), t.rotation()};
-        const auto* noise = camera->object().get<scene::CameraNoise>();
+        const auto* noise = camera.object().get<scene::CameraNoise>();
         if (noise && noise->isActiveAndEnabled()) {
             pose.position += pose.rotation * noise->positionOffset(time);
             pose.rotation = pose.rotation * noise->rotationOffsetQuat(time);
         }
     }
     v.view = glm::mat4_cast(glm::inverse(pose.rotation)) * glm::translate(glm::mat4(1.0f), -pose.position);
-    v.projection = camera->projection(scene::Camera::aspectOf(screenSize));
+    v.projection = camera.projection(scene::Camera::aspectOf(screenSize));
     return v;
 }
 
@@ -284,19 +289,26 @@ const glm::mat4* SceneRenderer::overrideOf(const core::SceneObject* object) cons
 }
 
 void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
+    render(engine, screenSize, mainView(engine.scene(), engine.time().now(), screenSize), nullptr);
+}
+
+void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize, const ViewSetup& view, SceneHooks* hooks) {
     m_files.use(engine);
     core::Scene& scene = engine.scene();
-    const ViewSetup view = mainView(scene, engine.time().now(), screenSize);
-    glViewport(0, 0, screenSize.x, screenSize.y);
-    const core::Color bg = view.camera ? view.camera->backgroundColor : core::Color{0.0f, 0.0f, 0.0f, 1.0f};
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClearDepth(1.0);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!view.camera) return;
-
+    auto clear = [&] {
+        glViewport(0, 0, screenSize.x, screenSize.y);
+        const core::Color bg = view.camera ? view.camera->backgroundColor : core::Color{0.0f, 0.0f, 0.0f, 1.0f};
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClearDepth(1.0);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
     m_opaque.clear();
     m_translucent.clear();
+    if (!view.camera) {
+        clear();
+        return;
+    }
     collectOverrides(scene);
     for (const scene::MeshRenderer& r : scene.each<scene::MeshRenderer>()) {
         if (!r.visible) continue;
@@ -312,6 +324,8 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
     }
     std::sort(m_translucent.begin(), m_translucent.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
+    if (hooks) hooks->beforeOpaques();
+    clear();
     glUseProgram(m_program.id());
     const glm::mat4 viewProj = view.projection * view.view;
     glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -325,6 +339,14 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
     glDisable(GL_BLEND);
     for (const DrawItem& item : m_opaque) draw(item);
     drawParticles(scene);
+    if (hooks) {
+        hooks->afterOpaques();
+        glUseProgram(m_program.id());
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glCullFace(GL_BACK);
+    }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -335,6 +357,7 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
+    if (hooks) hooks->afterTransparents();
 }
 
 } // namespace platform::gfx

@@ -47,6 +47,18 @@ struct ViewSetup {
 // scene has one, else the camera's own transform with the camera noise of its own object added.
 // The camera is null when the scene has no main camera.
 ViewSetup mainView(core::Scene& scene, double time, glm::ivec2 screenSize);
+// `camera`'s view at `time`: as mainView() for the main camera, else its own transform and noise.
+ViewSetup cameraView(core::Scene& scene, const scene::Camera& camera, double time, glm::ivec2 screenSize);
+
+// The points of a camera's frame where a render pipeline's passes run. Each hook leaves the
+// camera's target bound again, with its viewport, when it returns.
+class SceneHooks {
+public:
+    virtual ~SceneHooks() = default;
+    virtual void beforeOpaques() = 0;
+    virtual void afterOpaques() = 0;
+    virtual void afterTransparents() = 0;
+};
 
 class SceneRenderer {
 public:
@@ -57,6 +69,14 @@ public:
     // Clears to the main camera's background and draws every visible mesh renderer of `engine`'s
     // scene into the bound framebuffer of `screenSize`. Without a main camera only clears.
     void render(core::Engine& engine, glm::ivec2 screenSize);
+    // The same for the camera of `view`, calling `hooks` (optional) at their points.
+    void render(core::Engine& engine, glm::ivec2 screenSize, const ViewSetup& view, SceneHooks* hooks);
+
+    // Calls `draw(vao, indexCount, model)` for each opaque object of the frame being drawn.
+    template <class F>
+    void eachOpaque(F&& draw) const {
+        for (const DrawItem& item : m_opaque) draw(item.mesh->vao, item.mesh->count, item.model);
+    }
 
     Lighting lighting;
 

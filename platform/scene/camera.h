@@ -2,6 +2,8 @@
 // and the conversions between screen pixels, viewport units and world positions that use them.
 #pragma once
 
+#include <memory>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/color.h"
@@ -12,6 +14,8 @@ class Scene;
 }
 
 namespace platform::scene {
+
+class RenderTexture;
 
 // Looks along its object's +z with +y up, on the world's left-handed axes (x right, y up, z
 // forward). Scale of the object and its parents is ignored.
@@ -26,6 +30,14 @@ namespace platform::scene {
 // Screen positions are pixels from the bottom-left corner, y up; viewport positions run from
 // (0, 0) at the bottom left to (1, 1) at the top right. A screen side below one pixel counts as one
 // pixel, so no conversion ever divides by zero.
+// The camera's depthTextureMode flags.
+struct DepthTextureMode {
+    static constexpr int None = 0;
+    static constexpr int Depth = 1;
+    static constexpr int DepthNormals = 2;
+    static constexpr int MotionVectors = 4;
+};
+
 class Camera : public core::Component {
     SCENTSTACK_TYPE(Camera)
 
@@ -39,6 +51,11 @@ public:
     float farClip = 1000.0f;
     float depth = 0.0f; // draw order among cameras: lower draws first
     core::Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+
+    // Flags of the screen-space textures the camera asks the renderer for (DepthTextureMode).
+    int depthTextureMode = 0;
+    // When set, the camera draws into this texture instead of the screen; set in code only.
+    std::shared_ptr<RenderTexture> targetTexture;
 
     // The tag that marks the camera main() returns.
     static constexpr const char* kMainCameraTag = "MainCamera";

@@ -1,0 +1,154 @@
+// The busiest frame of level 1, drawn at 540x960 on SDL's off-screen driver (Mesa's llvmpipe
+// where there is no GPU), with and without the rendering extras (the depth-and-normals pass and
+// the outline), and with the depth-and-normals pass alone, which shows what the outline's
+// full-screen passes add. Frames per second count whole frames drawn and finished (glFinish);
+// "ratio" is the frame time over the plain frame time.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include "app/autoplay_driver.h"
+#include "app/engine_setup.h"
+#include "app/level_run.h"
+#include "platform/core/scene_object.h"
+#include "platform/gfx/mesh_data.h"
+#include "platform/gfx/render_pipeline.h"
+#include "platform/gfx/renderer.h"
+#include "platform/gfx/window.h"
+#include "platform/input/input_service.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/mesh_renderer.h"
+#include "platform/ui/ui_system.h"
+#include "render/pipeline_setup.h"
+
+namespace {
+
+constexpr glm::ivec2 kSize{540, 960};
+
+// Mesh renderers that the main camera sees in front of it and on the screen.
+int inView(platform::core::Engine& engine) {
+    const auto* camera = platform::scene::Camera::main(engine.scene());
+    if (!camera) return 0;
+    int n = 0;
+    for (const auto& r : engine.scene().each<platform::scene::MeshRenderer>()) {
+        if (!r.visible) continue;
+        const glm::vec3 s = camera->worldToScreen(r.transform().position(), kSize);
+        n += s.z > 0 && s.x >= 0 && s.y >= 0 && s.x <= kSize.x && s.y <= kSize.y;
+    }
+    return n;
+}
+
+// Level 1 from a fresh data folder under the autoplay driver, seed 1, at 60 frames per second.
+struct LevelOne {
+    std::unique_ptr<platform::core::Engine> engine;
+    std::unique_ptr<app::AutoplayDriver> driver;
+    explicit LevelOne(const std::filesystem::path& data) {
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "settings.json") << "{ \"CURRENT_LEVEL\": 1, \"GAME_TYPE_0\": 1 }\n";
+        engine = app::makeEngine({{}, data, 1});
+        engine->log().setEcho(false);
+        auto& input = engine->service<platform::input::InputService>();
+        input.state().setScreenSize(kSize.x, kSize.y);
+        driver = std::make_unique<app::AutoplayDriver>(input, engine->findService<platform::ui::UiSystem>(), 1);
+        engine->addStageRunner(platform::core::FrameStage::Input, *driver);
+        engine->loadScene("Runner");
+    }
+};
+
+struct Stage {
+    std::unique_ptr<platform::gfx::Window> window;
+    std::unique_ptr<platform::gfx::Renderer> renderer;
+    std::unique_ptr<LevelOne> level;
+    long busiestFrame = 0;
+    int busiestCount = 0;
+    double plainSeconds = 0;
+    std::string error;
+
+    Stage() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ::setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
+        window = platform::gfx::Window::open({kSize, "render bench", false, true}, error);
+        if (!window) return;
+        std::string warning;
+        renderer = platform::gfx::Renderer::create(error, warning);
+        if (!renderer) return;
+        const auto data = std::filesystem::temp_directory_path() / "scentstack-bench-render";
+        // The whole level once to find its busiest frame, then again up to it (the run is the
+        // same for the same seed).
+        {
+            LevelOne probe(data);
+            app::LevelRun run(1);
+            for (long f = 1; f < 60 * 60; ++f) {
+                probe.engine->runFixedFrame(60.0);
+                // From two seconds on: the run is under way, not the start screen's still track.
+                const int n = f >= 120 ? inView(*probe.engine) : 0;
+                if (n > busiestCount) busiestCount = n, busiestFrame = f;
+                if (!run.afterFrame(*probe.engine)) break;
+            }
+        }
+        level = std::make_unique<LevelOne>(data);
+        for (long f = 0; f < busiestFrame; ++f) level->engine->runFixedFrame(60.0);
+    }
+};
+
+Stage& stage() {
+    static Stage s;
+    return s;
+}
+
+enum class Extras { None, DepthNormalsOnly, All };
+
+void renderFrames(benchmark::State& state, Extras which) {
+    const bool extras = which != Extras::None;
+    Stage& s = stage();
+    if (!s.renderer) {
+        state.SkipWithError(("no OpenGL 3.3 core context: " + s.error).c_str());
+        return;
+    }
+    auto& pipeline = s.level->engine->service<platform::gfx::RenderPipeline>();
+    render::setExtrasActive(pipeline, extras);
+    // The depth-and-normals pass alone shows what the outline's full-screen passes add.
+    if (which == Extras::DepthNormalsOnly)
+        for (const auto& f : pipeline.features()) f->isActive = f->name == render::kDepthNormalsFeatureName;
+    // Warm up: targets and programs are made on the first frames.
+    for (int i = 0; i < 3; ++i) s.renderer->render(*s.level->engine, kSize);
+    glFinish();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        s.renderer->render(*s.level->engine, kSize);
+        glFinish();
+    }
+    const double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                            static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    if (!extras) s.plainSeconds = perFrame;
+    else if (s.plainSeconds > 0) state.counters["ratio"] = perFrame / s.plainSeconds;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frame"] = static_cast<double>(s.busiestFrame);
+    state.counters["objects"] = static_cast<double>(s.busiestCount);
+    int renderers = 0;
+    double triangles = 0;
+    for (const auto& r : s.level->engine->scene().each<platform::scene::MeshRenderer>()) {
+        renderers += r.visible;
+        if (r.visible) triangles += static_cast<double>(platform::gfx::buildMesh(r.mesh).indices.size()) / 3.0;
+    }
+    state.counters["triangles"] = triangles;
+    state.counters["renderers"] = renderers;
+}
+
+void BM_RenderBusiestFramePlain(benchmark::State& state) { renderFrames(state, Extras::None); }
+void BM_RenderBusiestFrameDepthNormalsOnly(benchmark::State& state) { renderFrames(state, Extras::DepthNormalsOnly); }
+void BM_RenderBusiestFrameWithExtras(benchmark::State& state) { renderFrames(state, Extras::All); }
+
+} // namespace
+
+BENCHMARK(BM_RenderBusiestFramePlain)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RenderBusiestFrameDepthNormalsOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RenderBusiestFrameWithExtras)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -1,0 +1,97 @@
+// Draws a frame through the render pipeline: first every camera that draws into a texture, then
+// the main camera onto the screen, each with the passes its renderer features enqueue, the UI
+// over the main camera's image, and the end-of-camera notification after each camera.
+#pragma once
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/gfx/gl_program.h"
+#include "platform/gfx/render_pipeline.h"
+#include "platform/gfx/render_target.h"
+#include "platform/gfx/scene_renderer.h"
+
+namespace platform::core {
+class Engine;
+}
+
+namespace platform::gfx {
+
+class UiRenderer;
+
+class CameraFrame : public CameraRenderContext, private SceneHooks {
+public:
+    // The shader name of the built-in override material that writes view-space normals and depth.
+    static constexpr const char* kDepthNormalsShader = "Hidden/Internal-DepthNormalsTexture";
+
+    CameraFrame() = default;
+    ~CameraFrame() override;
+
+    // Draws `engine`'s frame at `screenSize` into the bound default framebuffer.
+    void render(core::Engine& engine, RenderPipeline& pipeline, SceneRenderer& scene, UiRenderer& ui, glm::ivec2 screenSize);
+
+    const CameraData& cameraData() const override { return m_data; }
+    RenderTarget& cameraColorTarget() override { return m_colour; }
+    RenderTarget* getTemporary(std::string_view name, glm::ivec2 size, int depthBits, TargetFormat format,
+                               bool linearFilter) override;
+    void releaseTemporary(std::string_view name) override;
+    void setRenderTarget(RenderTarget& target, bool clear, const core::Color& colour) override;
+    void drawOpaques(const core::Material& overrideMaterial) override;
+    void blit(RenderTarget& source, RenderTarget& destination, const core::Material* material, int passIndex) override;
+    void setGlobalTexture(std::string_view name, RenderTarget* target) override;
+    RenderTarget* globalTexture(std::string_view name) const override;
+
+private:
+    struct Temporary {
+        std::string name;
+        std::unique_ptr<RenderTarget> target;
+        bool inUse = false;
+    };
+    struct Global {
+        std::string name;
+        RenderTarget* target;
+    };
+    struct BlitProgram {
+        std::string shader;
+        std::unique_ptr<GlProgram> program; // null when it did not build
+        GLint mainTex = -1, baseColor = -1, texelSize = -1;
+        std::vector<std::pair<std::string, GLint>> samplers; // global textures it reads
+    };
+
+    void renderCamera(const scene::Camera& camera, scene::RenderTexture* texture, glm::ivec2 size, bool withUi);
+    void runPasses(int fromEvent, int toEvent);
+    bool ensurePrograms();
+    BlitProgram* blitProgram(std::string_view shader);
+    void warnOnce(const std::string& message);
+
+    void beforeOpaques() override { runPasses(INT_MIN, 250); }
+    void afterOpaques() override { runPasses(250, 450); }
+    void afterTransparents() override { runPasses(450, INT_MAX); }
+
+    core::Engine* m_engine = nullptr;
+    RenderPipeline* m_pipeline = nullptr;
+    SceneRenderer* m_scene = nullptr;
+    UiRenderer* m_ui = nullptr;
+    CameraData m_data;
+    ViewSetup m_view;
+    PassQueue m_queue;
+    RenderTarget m_colour;
+    RenderTarget* m_bound = nullptr; // the camera's own target while its frame is drawn
+    std::vector<Temporary> m_temporaries;
+    std::vector<Global> m_globals;
+    std::vector<BlitProgram> m_blits;
+    std::vector<const scene::Camera*> m_textureCameras;
+    std::vector<std::string> m_warned;
+    GlProgram m_depthNormals;
+    GLint m_uModelView = -1, m_uProjection = -1, m_uNormal = -1;
+    GLuint m_emptyVao = 0;
+    GLuint m_screenFbo = 0; // the framebuffer bound when the frame began (the window's)
+    bool m_programsTried = false, m_programsOk = false;
+};
+
+} // namespace platform::gfx

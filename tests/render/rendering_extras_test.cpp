@@ -1,0 +1,170 @@
+// The rendering extras drawn for real: the depth-and-normals texture holds what the opaque
+// objects show, the outline darkens silhouettes and creases and leaves flat faces alone, and the
+// camera's passes run in the order of their events.
+#include "render/pipeline_fixture.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/scene_object.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/mesh_renderer.h"
+#include "platform/scene/render_texture.h"
+#include "render/depth_normals_feature.h"
+
+namespace render_test {
+namespace {
+
+using platform::gfx::CameraRenderContext;
+using platform::gfx::PassQueue;
+using platform::gfx::RenderPassEvent;
+using platform::scene::MeshRenderer;
+
+// A feature whose pass, after the opaque objects, keeps a copy of "_DepthNormalsTexture".
+class DepthNormalsProbe : public platform::gfx::RendererFeature {
+public:
+    struct Pass : platform::gfx::RenderPass {
+        std::vector<float> pixels; // rows from the bottom, 4 floats a pixel
+        glm::ivec2 size{0};
+        void execute(CameraRenderContext& context) override {
+            platform::gfx::RenderTarget* t = context.globalTexture(DepthNormalsFeature::kTextureName);
+            if (!t) return;
+            pixels = t->readFloats();
+            size = t->size();
+        }
+        glm::vec4 at(glm::vec2 p) const {
+            const size_t i = (static_cast<size_t>(p.y) * size.x + static_cast<size_t>(p.x)) * 4;
+            return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+        }
+    };
+    Pass pass;
+    void create() override { pass.renderPassEvent = RenderPassEvent::AfterRenderingOpaques; }
+    void addRenderPasses(PassQueue& queue, CameraRenderContext&) override { queue.enqueuePass(pass); }
+};
+
+class RenderingExtras : public PipelineTest {
+protected:
+    MeshRenderer& box(glm::vec3 position, glm::vec3 scale, glm::vec3 euler, Color color) {
+        SceneObject& o = scene().createObject("Box");
+        o.transform().setLocalPosition(position);
+        o.transform().setLocalScale(scale);
+        o.transform().setLocalEulerAngles(euler);
+        auto& r = o.add<MeshRenderer>();
+        r.mesh = "box";
+        r.setColor(color);
+        return r;
+    }
+    platform::gfx::Image drawn(bool extras) {
+        render::setExtrasActive(pipeline, extras);
+        return frame();
+    }
+    static bool dark(glm::ivec4 p) { return p.r < 70 && p.g < 70 && p.b < 70; }
+    static int darkIn(const platform::gfx::Image& image, glm::vec2 from, glm::vec2 to) {
+        int n = 0;
+        for (int y = int(from.y); y <= int(to.y); ++y)
+            for (int x = int(from.x); x <= int(to.x); ++x) n += dark(pixel(image, {x, y}));
+        return n;
+    }
+    static void expectSame(glm::ivec4 a, glm::ivec4 b, const char* where) {
+        EXPECT_LE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 3) << where;
+    }
+};
+
+TEST_F(RenderingExtras, TheDepthNormalsTextureHoldsTheFacesThatTheCameraSees) {
+    SceneObject& cam = camera({0, 0, -10});
+    box({0, 0, 0}, glm::vec3(2.0f), {0, 0, 0}, {0, 1, 0, 1});             // front face at z = -1, facing the camera
+    box({0, 3.2f, 0}, glm::vec3(2.0f), {0, 40, 0}, {0, 1, 0, 1});        // turned about y
+    auto& probe = static_cast<DepthNormalsProbe&>(pipeline.addFeature(std::make_unique<DepthNormalsProbe>()));
+    frame();
+    ASSERT_EQ(probe.pass.size, kScreen) << "the texture has the camera's size";
+    const auto* c = cam.get<platform::scene::Camera>();
+
+    const glm::vec4 front = probe.pass.at(glm::vec2(c->worldToScreen({0, 0, -1}, kScreen)));
+    EXPECT_NEAR(front.x, 0.0f, 0.02f);
+    EXPECT_NEAR(front.y, 0.0f, 0.02f);
+    EXPECT_NEAR(front.z, -1.0f, 0.02f) << "the front face looks back at the camera";
+    EXPECT_NEAR(front.w, 9.0f, 0.05f) << "its view depth in world units";
+
+    // The turned box shows two faces: its front face, turned 40 degrees to the left, and its
+    // right side, 50 degrees to the right of the view axis.
+    const glm::vec2 turned = glm::vec2(c->worldToScreen({0, 3.2f, 0}, kScreen));
+    for (float dx : {-25.0f, 25.0f}) {
+        const glm::vec4 n = probe.pass.at(turned + glm::vec2(dx, 0));
+        EXPECT_NEAR(glm::length(glm::vec3(n)), 1.0f, 0.02f) << dx;
+        EXPECT_NEAR(n.y, 0.0f, 0.02f) << dx;
+        EXPECT_LT(n.z, -0.6f) << "seen faces turn towards the camera, " << dx;
+        EXPECT_NEAR(std::abs(n.x), dx < 0 ? std::sin(glm::radians(40.0f)) : std::sin(glm::radians(50.0f)), 0.05f)
+            << dx;
+        EXPECT_EQ(n.x < 0, dx < 0) << "the left face looks left";
+    }
+    EXPECT_EQ(probe.pass.at({5, 5}), glm::vec4(0.0f)) << "black where nothing opaque is";
+}
+
+TEST_F(RenderingExtras, TheOutlineDarkensSilhouettesAndCreasesAndLeavesFlatFacesAlone) {
+    SceneObject& cam = camera({0, 0, -10});
+    cam.get<platform::scene::Camera>()->backgroundColor = {1, 1, 1, 1};
+    box({0, -2.5f, 0}, glm::vec3(2.0f), {0, 0, 0}, {0.2f, 0.8f, 0.3f, 1});
+    box({0, 2.5f, 0}, glm::vec3(2.0f), {0, 45, 0}, {0.2f, 0.8f, 0.3f, 1});
+    const auto plain = drawn(false);
+    const auto outlined = drawn(true);
+    const auto* c = cam.get<platform::scene::Camera>();
+    auto at = [&](glm::vec3 w) { return glm::vec2(c->worldToScreen(w, kScreen)); };
+
+    // The front box's right silhouette: dark with the outline, never without.
+    const glm::vec2 edge = at({1, -2.5f, -1});
+    EXPECT_GT(darkIn(outlined, edge - glm::vec2(2, 0), edge + glm::vec2(2, 0)), 0) << "the silhouette is drawn dark";
+    EXPECT_EQ(darkIn(plain, edge - glm::vec2(2, 0), edge + glm::vec2(2, 0)), 0);
+    // The turned box's front corner, where two faces meet: a crease line.
+    const glm::vec2 crease = at({0, 2.5f, -1.41f});
+    EXPECT_GT(darkIn(outlined, crease - glm::vec2(2, 0), crease + glm::vec2(2, 0)), 0) << "the crease is drawn dark";
+    EXPECT_EQ(darkIn(plain, crease - glm::vec2(2, 0), crease + glm::vec2(2, 0)), 0);
+
+    // Flat interiors and the open background are left as they are.
+    expectSame(pixel(outlined, at({0, -2.5f, -1})), pixel(plain, at({0, -2.5f, -1})), "the front face's middle");
+    expectSame(pixel(outlined, crease + glm::vec2(-30, 0)), pixel(plain, crease + glm::vec2(-30, 0)), "the left face");
+    expectSame(pixel(outlined, crease + glm::vec2(30, 0)), pixel(plain, crease + glm::vec2(30, 0)), "the right face");
+    expectSame(pixel(outlined, {20, kScreen.y / 2.0f}), pixel(plain, {20, kScreen.y / 2.0f}), "the background");
+}
+
+TEST(RenderPassQueue, RunsPassesByEventAndEqualEventsInTheOrderEnqueued) {
+    struct P : platform::gfx::RenderPass {
+        void execute(CameraRenderContext&) override {}
+    };
+    P opaqueA, prePass, opaqueB, early;
+    opaqueA.renderPassEvent = RenderPassEvent::AfterRenderingOpaques;
+    prePass.renderPassEvent = RenderPassEvent::AfterRenderingPrePasses;
+    opaqueB.renderPassEvent = RenderPassEvent::AfterRenderingOpaques;
+    early.renderPassEvent = RenderPassEvent::BeforeRendering;
+    PassQueue q;
+    for (P* p : {&opaqueA, &prePass, &opaqueB, &early}) q.enqueuePass(*p);
+    const std::vector<platform::gfx::RenderPass*> expected{&early, &prePass, &opaqueA, &opaqueB};
+    EXPECT_EQ(q.passes(), expected);
+    EXPECT_EQ(static_cast<int>(RenderPassEvent::AfterRenderingPrePasses), 200);
+    EXPECT_EQ(static_cast<int>(RenderPassEvent::AfterRenderingOpaques), 300);
+}
+
+TEST_F(RenderingExtras, LaterFramesAndATextureOfTheScreensSizeShowTheSamePicture) {
+    SceneObject& cam = camera({0, 6, -10}, {30, 0, 0});
+    cam.get<platform::scene::Camera>()->backgroundColor = {0.3f, 0.5f, 0.9f, 1};
+    MeshRenderer& floor = box({0, 0, 10}, {10, 1, 40}, {0, 0, 0}, {0.6f, 0.5f, 0.7f, 1});
+    floor.material().texture = "stripes";
+    box({0, 1.5f, 2}, glm::vec3(2.0f), {0, 30, 0}, {0.9f, 0.9f, 0.9f, 1});
+    const auto first = frame();
+    frame();
+    frame();
+    const auto later = frame();
+    for (glm::vec2 p : {glm::vec2(270, 100), glm::vec2(100, 300), glm::vec2(270, 480), glm::vec2(400, 800)})
+        expectSame(pixel(later, p), pixel(first, p), "a pixel of a later frame");
+
+    // The same camera into a texture of the screen's size draws the same picture.
+    auto texture = std::make_shared<platform::scene::RenderTexture>(kScreen, 16);
+    cam.get<platform::scene::Camera>()->targetTexture = texture;
+    frame();
+    const auto shot = platform::gfx::targetOf(*texture)->readPixels();
+    cam.get<platform::scene::Camera>()->targetTexture.reset();
+    for (glm::vec2 p : {glm::vec2(270, 100), glm::vec2(100, 300), glm::vec2(270, 480), glm::vec2(400, 800)})
+        expectSame(pixel(shot, p), pixel(first, p), "a pixel of the texture");
+}
+
+} // namespace
+} // namespace render_test
