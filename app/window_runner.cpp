@@ -6,7 +6,9 @@
 #include "platform/gfx/frame_pacer.h"
 #include "platform/gfx/render_pipeline.h"
 #include "platform/gfx/renderer.h"
+#include "platform/services/display_options.h"
 #include "platform/services/haptics_service.h"
+#include "render/pipeline_setup.h"
 
 namespace app {
 
@@ -29,6 +31,10 @@ public:
     void setDrawing(bool on) { m_drawing = on; }
     void runStage(platform::core::Engine& engine) override {
         if (!m_drawing) return;
+        // The outline follows the player's setting from one frame to the next.
+        auto* options = engine.findService<platform::services::DisplayOptions>();
+        auto* pipeline = engine.findService<platform::gfx::RenderPipeline>();
+        if (options && pipeline) render::setExtrasActive(*pipeline, options->outline());
         m_renderer.render(engine, m_window.drawableSize());
         if (m_overlay) m_overlay->draw(engine, m_window.drawableSize());
     }
