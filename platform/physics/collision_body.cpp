@@ -24,6 +24,7 @@ void CollisionBody::attach(Collider& c, PhysicsWorld& w) {
     requery = false;
     restingSteps = 0;
     placed = true;
+    reshaped = true;
     sync(); // reads the pose, so the transform tells of its next change
     // Its first step takes it as placed where it is then.
     placed = true;
@@ -53,17 +54,14 @@ const PointHull& CollisionBody::hull() {
 
 bool CollisionBody::sync() {
     const core::Transform& t = collider->transform();
-    const glm::vec4 params = collider->shapeParams();
-    if (!placed && t.poseVersion() == seenPoseVersion && params == seenParams && collider->center == seenCenter &&
-        collider->isTrigger == trigger) {
+    if (!placed && !reshaped && t.poseVersion() == seenPoseVersion) {
         moved = std::exchange(mustTest, false);
         return moved;
     }
     const glm::mat4& matrix = t.localToWorld();
     seenPoseVersion = t.poseVersion();
-    seenParams = params;
-    seenCenter = collider->center;
-    trigger = collider->isTrigger;
+    reshaped = false;
+    trigger = collider->isTrigger();
 
     lastPose = pose;
     lastPoints = points;
@@ -74,7 +72,7 @@ bool CollisionBody::sync() {
 
     const glm::quat q = t.rotation();
     pose.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
-    pose.setOrigin(toBullet(glm::vec3(matrix * glm::vec4(collider->center, 1.0f))));
+    pose.setOrigin(toBullet(glm::vec3(matrix * glm::vec4(collider->center(), 1.0f))));
 
     const ShapeCore core = collider->core(glm::abs(t.lossyScale()));
     pointCount = core.count;

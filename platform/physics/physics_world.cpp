@@ -54,6 +54,9 @@ void PhysicsWorld::addCollider(Collider& collider) {
     std::unique_ptr<CollisionBody> body;
     if (m_spare.empty()) {
         body = std::make_unique<CollisionBody>();
+        // Room for every body to come back to the spares: a collider leaving the world (a group of
+        // them switched off in a quiet frame) never allocates.
+        if (m_spare.capacity() <= m_bodies.size()) m_spare.reserve(2 * m_bodies.size() + 64);
     } else {
         body = std::move(m_spare.back());
         m_spare.pop_back();
@@ -68,7 +71,6 @@ void PhysicsWorld::addCollider(Collider& collider) {
     }
     collider.m_world = this;
     collider.m_body = static_cast<int>(m_bodies.size());
-    m_watches.push_back({&collider, body->seenParams, body->seenCenter, body->trigger});
     m_bodies.push_back(std::move(body));
 }
 
@@ -96,10 +98,13 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     if (index + 1 != m_bodies.size()) {
         m_bodies[index] = std::move(m_bodies.back());
         m_bodies[index]->collider->m_body = static_cast<int>(index);
-        m_watches[index] = m_watches.back();
     }
     m_bodies.pop_back();
-    m_watches.pop_back();
+}
+
+void PhysicsWorld::shapeChanged(Collider& collider) {
+    if (collider.m_world != this || collider.m_body < 0) return;
+    m_bodies[static_cast<size_t>(collider.m_body)]->fieldsChanged();
 }
 
 void PhysicsWorld::addRigidBody(RigidBody& body) {
@@ -208,7 +213,7 @@ void PhysicsWorld::enterBroadphase() {
         body->requery = true;
     }
     m_pending.clear();
-    if (many) tree.optimizeTopDown();
+    if (many) tree.optimizeTopDown(BulletWorld::kBottomUpBelow);
 }
 
 void PhysicsWorld::syncBodies(core::Engine& engine) {
@@ -223,24 +228,13 @@ void PhysicsWorld::syncBodies(core::Engine& engine) {
         if (body->collider) visit(engine, *body);
     }
     m_posed.clear();
-    // Shape fields are plain members that game code sets: the only part of the step that looks
-    // at every collider, a few compares each.
-    const size_t count = m_watches.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + 24 < count) __builtin_prefetch(m_watches[i + 24].collider);
-        const FieldWatch& w = m_watches[i];
-        if (w.collider->shapeParams() != w.params || w.collider->center != w.center || w.collider->isTrigger != w.trigger)
-            visit(engine, *m_bodies[i]);
-    }
     settleMovers();
 }
 
 void PhysicsWorld::visit(core::Engine& engine, CollisionBody& body) {
     if (body.visitedStep == m_step) return;
     body.visitedStep = m_step;
-    const bool changed = body.sync();
-    m_watches[static_cast<size_t>(body.collider->m_body)] = {body.collider, body.seenParams, body.seenCenter, body.trigger};
-    if (!changed) return;
+    if (!body.sync()) return;
     moveLeaf(body);
     body.queried = false;
     m_moved.push_back(&body);

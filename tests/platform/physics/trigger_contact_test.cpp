@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TriggerRuleTest,
 
 TEST_F(TriggerContactTest, PairsWithinOneObjectAreNotReportedButParentAndChildAreTwoObjects) {
     BoxCollider& body = box("Body", {0, 0, 0}, {2, 2, 2}, true);
-    body.object().add<SphereCollider>().radius = 0.5f; // inside the object's own trigger
+    body.object().add<SphereCollider>().setRadius(0.5f); // inside the object's own trigger
     ball("Hand", {0, 0, 0}, 0.3f, false, &body.object());
     EXPECT_THAT(contactsOfStep(), ElementsAre("Body:Hand", "Hand:Body"));
     EXPECT_THAT(contactsOfStep(), IsEmpty());
@@ -195,7 +195,7 @@ TEST_F(TriggerContactTest, WorldInstalledAfterTheSceneWasBuiltTakesItsCollidersO
     late.loadEmptyScene("Late");
     SceneObject& gate = late.scene().createObject("Gate");
     auto& trigger = gate.add<BoxCollider>();
-    trigger.isTrigger = true;
+    trigger.setIsTrigger(true);
     gate.add<ContactProbe>();
     SceneObject& ball = late.scene().createObject("Ball");
     ball.add<SphereCollider>();
