@@ -12,7 +12,7 @@
 namespace platform::physics {
 
 struct BulletWorld {
-    BulletWorld() { queryStack.reserve(128); }
+    BulletWorld() = default;
     BulletWorld(const BulletWorld&) = delete;
     BulletWorld& operator=(const BulletWorld&) = delete;
 
@@ -41,7 +41,6 @@ struct BulletWorld {
 
     btDbvt resting;
     btDbvt moving;
-    btAlignedObjectArray<const btDbvtNode*> queryStack;
     OverlapTester overlap;
 };
 

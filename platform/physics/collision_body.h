@@ -68,6 +68,7 @@ ATTRIBUTE_ALIGNED16(struct) CollisionBody : core::PoseListener {
     bool warned = false;     // a field problem has been logged
     bool queued = false;     // in the world's list of bodies whose transform moved
     bool reshaped = false;   // a shape field was set since the last sync
+    bool fieldsRead = false; // a sync read the fields since the world last checked them
     bool pending = false;    // in the world's list of bodies still to enter the broadphase
     bool hullStale = true;   // `shape` lags behind the core points
     bool inMovingTree = false;
@@ -76,8 +77,9 @@ ATTRIBUTE_ALIGNED16(struct) CollisionBody : core::PoseListener {
     ShapeKind kind = ShapeKind::Round;
     uint16_t restingSteps = 0; // steps since it last moved, while in the moving tree
     uint64_t visitedStep = 0;  // the last step that synced it
-    // What the last sync saw, to tell when the pose changed.
+    // What the last sync saw, to tell when the pose and the scale changed.
     uint64_t seenPoseVersion = 0;
+    glm::vec3 seenScale{-1.0f};
 
     core::SceneObject* owner = nullptr; // valid while the collider is in the world
     btDbvtNode* leaf = nullptr;         // in the resting or the moving tree, or null

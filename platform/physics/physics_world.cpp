@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -238,7 +239,7 @@ void PhysicsWorld::visit(core::Engine& engine, CollisionBody& body) {
     moveLeaf(body);
     body.queried = false;
     m_moved.push_back(&body);
-    if (!body.warned) {
+    if (std::exchange(body.fieldsRead, false) && !body.warned) {
         if (std::string problem = body.collider->fieldProblem(); !problem.empty()) {
             body.warned = true;
             engine.log().warning(body.owner->path() + "/" + body.collider->typeName() + ": " + problem);
