@@ -14,6 +14,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collision_body.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/tree_build.h"
 
 namespace platform::physics {
 
@@ -193,9 +194,24 @@ void PhysicsWorld::moveRigidBodies(float seconds) {
 void PhysicsWorld::enterBroadphase() {
     if (m_pending.empty()) return;
     btDbvt& tree = m_bullet->resting;
+    if (!tree.m_root && m_pending.size() >= BulletWorld::kRebuildAfter) {
+        // A scene's worth of colliders into an empty tree: built at once.
+        std::erase_if(m_pending, [](CollisionBody* body) {
+            const bool takes = body->pending && body->collider && !body->leaf;
+            body->pending = false;
+            if (takes) {
+                body->inMovingTree = false;
+                body->requery = true;
+            }
+            return !takes;
+        });
+        buildTree(tree, m_pending);
+        m_pending.clear();
+        return;
+    }
     const size_t n = m_pending.size();
     // Leaves inserted in their creation order, which is often their order along the track, make
-    // a tree as deep as a list: a scene's worth of them go in scattered, then the tree is rebuilt.
+    // a tree as deep as a list: many of them go in scattered, then the tree is rebuilt.
     const bool many = n >= BulletWorld::kRebuildAfter && n * 4 >= static_cast<size_t>(tree.m_leaves);
     size_t stride = 1;
     if (many)
