@@ -3,7 +3,8 @@
 // contacts and tweens, and the heap allocations per frame (ours through operator new, Bullet's
 // through its allocator hook) over the second half of the run, when every pool has grown. The
 // first frame, in which the world takes the whole scene in (the scene-load benchmark's subject),
-// is run before the timed frames and reported apart as first_frame_ms.
+// is run before the timed frames and reported apart as first_frame_ms. Under callgrind the count of
+// instructions starts after it too.
 // SCENTSTACK_RUNNER_CHECK=1 in the environment also counts, by a brute-force pairwise test at
 // each step's end, the pairs that begin to overlap, and reports how far the engine's count less
 // its swept-only contacts lies from it.
@@ -14,6 +15,13 @@
 #include <string>
 
 #include <LinearMath/btAlignedAllocator.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define SCENTSTACK_COUNT_FROM_HERE() CALLGRIND_ZERO_STATS
+#else
+#define SCENTSTACK_COUNT_FROM_HERE()
+#endif
 
 #include "alloc_counter.h"
 #include "runner_workload.h"
@@ -38,6 +46,9 @@ void BM_RunnerWorkload(benchmark::State& state, runner_workload::Config config) 
     const auto firstStart = std::chrono::steady_clock::now();
     w.frame();
     const double firstFrame = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstStart).count();
+    // Under callgrind, the instruction count starts here: the timed frames alone (a measure that
+    // a loaded machine does not disturb; run with --benchmark_filter on one configuration).
+    SCENTSTACK_COUNT_FROM_HERE();
     const int half = (config.frames - 1) / 2;
     int frame = 0;
     long newAtHalf = 0;

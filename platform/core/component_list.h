@@ -17,6 +17,8 @@ public:
     // new component) and coming back to the place it left (re-enabled) cost no shifting.
     void insert(Component& c) {
         const uint64_t key = c.order();
+        // Empty slots are used up before the list grows: a member coming back allocates nothing.
+        if (m_holes > 0 && m_slots.size() == m_slots.capacity() && !contains(c)) pack();
         if (m_slots.empty() || m_slots.back().key < key) {
             m_slots.push_back({key, &c});
         } else {

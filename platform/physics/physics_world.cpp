@@ -56,9 +56,13 @@ void PhysicsWorld::addCollider(Collider& collider) {
     std::unique_ptr<CollisionBody> body;
     if (m_spare.empty()) {
         body = std::make_unique<CollisionBody>();
-        // Room for every body to come back to the spares: a collider leaving the world (a group of
-        // them switched off in a quiet frame) never allocates.
-        if (m_spare.capacity() <= m_bodies.size()) m_spare.reserve(2 * m_bodies.size() + 64);
+        // Room for every body in each list a body can be in: colliders leaving the world and
+        // coming back (a group of them switched off and on in a quiet frame) never allocate.
+        const size_t all = m_bodies.size() + 1;
+        if (m_spare.capacity() < all) m_spare.reserve(2 * all + 64);
+        for (auto* list : {&m_placed, &m_placedNow, &m_pending, &m_posed, &m_moving, &m_moved, &m_lastMoved})
+            if (list->capacity() < all) list->reserve(2 * all + 64);
+        if (m_bodies.capacity() < all) m_bodies.reserve(2 * all + 64);
     } else {
         body = std::move(m_spare.back());
         m_spare.pop_back();
