@@ -68,7 +68,7 @@ bool AutoplayDriver::extentOf(const platform::core::SceneObject& o, Seen& s) con
     }
     const platform::physics::ShapeCore core = collider->core(t.lossyScale());
     const glm::quat r = t.rotation();
-    const glm::vec3 centre = p + r * (collider->center * t.lossyScale());
+    const glm::vec3 centre = p + r * (collider->center() * t.lossyScale());
     s.xMin = s.xMax = centre.x;
     s.zMin = s.zMax = centre.z;
     for (int i = 0; i < core.count; ++i) {

@@ -32,8 +32,8 @@ void BM_ColliderSceneLoad(benchmark::State& state) {
             o.transform().setPosition({-3.0f + static_cast<float>((7 * k) % 17), 6.82f,
                                        static_cast<float>(k) * length / static_cast<float>(count)});
             auto& box = o.add<BoxCollider>();
-            box.size = {1.0f, 1.0f, 1.5f};
-            box.isTrigger = true;
+            box.setSize({1.0f, 1.0f, 1.5f});
+            box.setIsTrigger(true);
         }
         const auto stepStart = std::chrono::steady_clock::now();
         world.runStage(*engine); // the world takes them in

@@ -65,18 +65,18 @@ struct Track {
             switch (i % 3) {
             case 0:
                 c = &o.add<BoxCollider>();
-                static_cast<BoxCollider*>(c)->size = glm::vec3(size(random));
+                static_cast<BoxCollider*>(c)->setSize(glm::vec3(size(random)));
                 break;
             case 1:
                 c = &o.add<SphereCollider>();
-                static_cast<SphereCollider*>(c)->radius = size(random) * 0.5f;
+                static_cast<SphereCollider*>(c)->setRadius(size(random) * 0.5f);
                 break;
             default:
                 c = &o.add<CapsuleCollider>();
-                static_cast<CapsuleCollider*>(c)->radius = size(random) * 0.3f;
+                static_cast<CapsuleCollider*>(c)->setRadius(size(random) * 0.3f);
                 break;
             }
-            c->isTrigger = i % 3 == 0;
+            c->setIsTrigger(i % 3 == 0);
             o.add<ContactCounter>();
         }
         for (int i = 0; i < kMoving; ++i) {
@@ -84,8 +84,8 @@ struct Track {
             bottle.transform().setPosition({across(random), 0.5f, along(random)});
             bottle.transform().setLocalScale(glm::vec3(5.0f));
             auto& c = bottle.add<SphereCollider>();
-            c.radius = 0.06f;
-            c.isTrigger = true;
+            c.setRadius(0.06f);
+            c.setIsTrigger(true);
             bottle.add<ContactCounter>();
             runners.push_back(&bottle);
             speeds.push_back(i % 2 ? 28.0f : -40.0f);

@@ -1,16 +1,27 @@
 // The runner workload (bench/runner_workload.h) in its five configurations: bottles x trigger
 // boxes x frames, each frame the full engine frame at 1/60 s. Reports the time per frame, the
 // contacts and tweens, and the heap allocations per frame (ours through operator new, Bullet's
-// through its allocator hook) over the second half of the run, when every pool has grown.
+// through its allocator hook) over the second half of the run, when every pool has grown. The
+// first frame, in which the world takes the whole scene in (the scene-load benchmark's subject),
+// is run before the timed frames and reported apart as first_frame_ms. Under callgrind the count of
+// instructions starts after it too.
 // SCENTSTACK_RUNNER_CHECK=1 in the environment also counts, by a brute-force pairwise test at
 // each step's end, the pairs that begin to overlap, and reports how far the engine's count less
 // its swept-only contacts lies from it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
 #include <LinearMath/btAlignedAllocator.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define SCENTSTACK_COUNT_FROM_HERE() CALLGRIND_ZERO_STATS
+#else
+#define SCENTSTACK_COUNT_FROM_HERE()
+#endif
 
 #include "alloc_counter.h"
 #include "runner_workload.h"
@@ -32,7 +43,13 @@ bool checking() {
 void BM_RunnerWorkload(benchmark::State& state, runner_workload::Config config) {
     btAlignedAllocSetCustom(bulletAlloc, bulletFree);
     runner_workload::Workload w(config, checking());
-    const int half = config.frames / 2;
+    const auto firstStart = std::chrono::steady_clock::now();
+    w.frame();
+    const double firstFrame = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstStart).count();
+    // Under callgrind, the instruction count starts here: the timed frames alone (a measure that
+    // a loaded machine does not disturb; run with --benchmark_filter on one configuration).
+    SCENTSTACK_COUNT_FROM_HERE();
+    const int half = (config.frames - 1) / 2;
     int frame = 0;
     long newAtHalf = 0;
     size_t bulletAtHalf = 0;
@@ -45,6 +62,7 @@ void BM_RunnerWorkload(benchmark::State& state, runner_workload::Config config) 
         ++frame;
     }
     const double steady = static_cast<double>(frame - half);
+    state.counters["first_frame_ms"] = firstFrame;
     state.counters["contacts"] = static_cast<double>(w.stats.contacts);
     state.counters["tweens"] = static_cast<double>(w.stats.tweens);
     state.counters["allocs_per_frame"] = static_cast<double>(bench::allocations() - newAtHalf) / steady;
@@ -68,7 +86,7 @@ const bool registered = [] {
                                  "/track:" + std::to_string(static_cast<int>(c.trackLength)) + "/frames:" +
                                  std::to_string(c.frames);
         benchmark::RegisterBenchmark(name.c_str(), BM_RunnerWorkload, c)
-            ->Iterations(c.frames)
+            ->Iterations(c.frames - 1) // the first frame runs before the timed ones
             ->Unit(benchmark::kMicrosecond);
     }
     return true;

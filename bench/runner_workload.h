@@ -181,18 +181,18 @@ struct Workload {
                               static_cast<float>(k) * config.trackLength / static_cast<float>(config.boxes));
             o.transform().setPosition(p);
             auto& box = o.add<BoxCollider>();
-            box.size = kBoxSize;
-            box.isTrigger = true;
+            box.setSize(kBoxSize);
+            box.setIsTrigger(true);
             driver->boxCentres.push_back(p);
         }
         for (int i = 0; i < config.bottles; ++i) {
             SceneObject& o = scene.createObject("Bottle");
             o.transform().setPosition({driver->playerX + 1.54f, kLane, 3.07f + 4.0f * static_cast<float>(i)});
             auto& capsule = o.add<CapsuleCollider>();
-            capsule.radius = kCapsuleRadius;
-            capsule.height = kCapsuleStraight + 2 * kCapsuleRadius;
-            capsule.direction = 2;
-            capsule.isTrigger = true;
+            capsule.setRadius(kCapsuleRadius);
+            capsule.setHeight(kCapsuleStraight + 2 * kCapsuleRadius);
+            capsule.setDirection(2);
+            capsule.setIsTrigger(true);
             o.add<BottlePulse>();
             driver->bottles.push_back(&o);
         }

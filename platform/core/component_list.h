@@ -13,37 +13,56 @@ namespace platform::core {
 
 class ComponentList {
 public:
-    // Adds `c` at its place in creation order; a member already present stays once.
+    // Adds `c` at its place in creation order; a member already present stays once. Appending (a
+    // new component) and coming back to the place it left (re-enabled) cost no shifting.
     void insert(Component& c) {
         const uint64_t key = c.order();
-        if (m_items.empty() || m_items.back()->order() < key) {
-            m_items.push_back(&c);
+        // Empty slots are used up before the list grows: a member coming back allocates nothing.
+        if (m_holes > 0 && m_slots.size() == m_slots.capacity() && !contains(c)) pack();
+        if (m_slots.empty() || m_slots.back().key < key) {
+            m_slots.push_back({key, &c});
         } else {
             auto at = lowerBound(key);
-            if (at != m_items.end() && *at == &c) return;
-            m_items.insert(at, &c);
+            const size_t index = static_cast<size_t>(at - m_slots.begin());
+            if (at != m_slots.end() && at->key == key) {
+                if (at->member == &c) return;
+                at->member = &c; // its own slot, left empty when it was removed
+                --m_holes;
+            } else {
+                m_slots.insert(at, {key, &c});
+            }
+            m_front = std::min(m_front, index);
         }
+        ++m_size;
         ++m_version;
     }
-    // Removes `c` if it is a member.
+    // Removes `c` if it is a member. Its slot is left empty (so walks keep their place) until
+    // empty slots outnumber members, when the list is packed: removal costs O(log n) amortised.
     void remove(const Component& c) {
         auto at = lowerBound(c.order());
-        if (at == m_items.end() || *at != &c) return;
-        m_items.erase(at);
-        ++m_version;
+        if (at == m_slots.end() || at->member != &c) return;
+        at->member = nullptr;
+        --m_size;
+        ++m_holes;
+        while (m_front < m_slots.size() && !m_slots[m_front].member) ++m_front;
+        if (m_holes > kPackAfter && m_holes > m_size) pack();
     }
     bool contains(const Component& c) const {
-        auto at = std::lower_bound(m_items.begin(), m_items.end(), c.order(),
-                                   [](const Component* m, uint64_t k) { return m->order() < k; });
-        return at != m_items.end() && *at == &c;
+        auto at = std::lower_bound(m_slots.begin(), m_slots.end(), c.order(),
+                                   [](const Slot& s, uint64_t k) { return s.key < k; });
+        return at != m_slots.end() && at->member == &c;
     }
     void clear() {
-        m_items.clear();
+        m_slots.clear();
+        m_size = 0;
+        m_holes = 0;
+        m_front = 0;
         ++m_version;
     }
-    size_t size() const { return m_items.size(); }
-    bool empty() const { return m_items.empty(); }
-    const std::vector<Component*>& items() const { return m_items; }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    // The member first in creation order, or null.
+    Component* first() const { return m_front < m_slots.size() ? m_slots[m_front].member : nullptr; }
 
     // Calls `fn` on each member in order whose key is below `limit`, as the list stands when the
     // walk reaches it: members added ahead of the walk are visited, members removed are not.
@@ -56,7 +75,7 @@ public:
         }
     }
 
-    // A place in a walk: the last key visited, and where it was while the list was unchanged.
+    // A place in a walk: the last key visited, and where it was while no slot moved.
     struct Cursor {
         size_t index = 0;
         uint64_t version = 0;
@@ -65,26 +84,45 @@ public:
     };
     // The member after the cursor's (the first if it has not begun), or null at the end.
     Component* next(Cursor& cursor) const {
-        if (cursor.begun && cursor.version != m_version) {
-            auto at = std::upper_bound(m_items.begin(), m_items.end(), cursor.lastKey,
-                                       [](uint64_t k, const Component* m) { return k < m->order(); });
-            cursor.index = static_cast<size_t>(at - m_items.begin());
+        if (!cursor.begun) {
+            cursor.index = m_front;
+        } else if (cursor.version != m_version) {
+            auto at = std::upper_bound(m_slots.begin(), m_slots.end(), cursor.lastKey,
+                                       [](uint64_t k, const Slot& s) { return k < s.key; });
+            cursor.index = static_cast<size_t>(at - m_slots.begin());
         }
         cursor.version = m_version;
-        if (cursor.index >= m_items.size()) return nullptr;
-        Component* c = m_items[cursor.index++];
-        cursor.lastKey = c->order();
-        cursor.begun = true;
-        return c;
+        while (cursor.index < m_slots.size()) {
+            const Slot& s = m_slots[cursor.index++];
+            if (!s.member) continue;
+            cursor.lastKey = s.key;
+            cursor.begun = true;
+            return s.member;
+        }
+        return nullptr;
     }
 
 private:
-    std::vector<Component*>::iterator lowerBound(uint64_t key) {
-        return std::lower_bound(m_items.begin(), m_items.end(), key,
-                                [](const Component* m, uint64_t k) { return m->order() < k; });
+    struct Slot {
+        uint64_t key;      // the member's order, kept while the slot is empty
+        Component* member; // null once removed
+    };
+    static constexpr size_t kPackAfter = 16;
+
+    std::vector<Slot>::iterator lowerBound(uint64_t key) {
+        return std::lower_bound(m_slots.begin(), m_slots.end(), key, [](const Slot& s, uint64_t k) { return s.key < k; });
+    }
+    void pack() {
+        std::erase_if(m_slots, [](const Slot& s) { return s.member == nullptr; });
+        m_holes = 0;
+        m_front = 0;
+        ++m_version; // slots moved: walks find their place again by key
     }
 
-    std::vector<Component*> m_items;
+    std::vector<Slot> m_slots;
+    size_t m_size = 0;  // members
+    size_t m_holes = 0; // empty slots
+    size_t m_front = 0; // the first slot with a member, or the end
     uint64_t m_version = 0;
 };
 
@@ -117,7 +155,7 @@ public:
     bool empty() const { return !m_list || m_list->empty(); }
     size_t size() const { return m_list ? m_list->size() : 0; }
     // The first member, or null.
-    T* first() const { return empty() ? nullptr : static_cast<T*>(m_list->items().front()); }
+    T* first() const { return m_list ? static_cast<T*>(m_list->first()) : nullptr; }
 
 private:
     const ComponentList* m_list;

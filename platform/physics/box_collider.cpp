@@ -5,8 +5,14 @@
 
 namespace platform::physics {
 
+void BoxCollider::setSize(const glm::vec3& size) {
+    if (size == m_size) return;
+    m_size = size;
+    shapeChanged();
+}
+
 ShapeCore BoxCollider::core(const glm::vec3& scale) const {
-    const glm::vec3 half = glm::max(size, glm::vec3(0.0f)) * scale * 0.5f;
+    const glm::vec3 half = glm::max(m_size, glm::vec3(0.0f)) * scale * 0.5f;
     ShapeCore c;
     c.count = 8;
     for (int i = 0; i < 8; ++i)
@@ -16,8 +22,8 @@ ShapeCore BoxCollider::core(const glm::vec3& scale) const {
 }
 
 std::string BoxCollider::fieldProblem() const {
-    if (size.x >= 0 && size.y >= 0 && size.z >= 0) return {};
-    return "size (" + numberText(size.x) + ", " + numberText(size.y) + ", " + numberText(size.z) +
+    if (m_size.x >= 0 && m_size.y >= 0 && m_size.z >= 0) return {};
+    return "size (" + numberText(m_size.x) + ", " + numberText(m_size.y) + ", " + numberText(m_size.z) +
            ") has a negative component; 0 is used for it";
 }
 
@@ -25,4 +31,4 @@ std::string BoxCollider::fieldProblem() const {
 
 SCENTSTACK_REGISTER(platform::physics::BoxCollider, platform::physics::Collider, "BoxCollider")
 
-void platform::physics::BoxCollider::describe(core::TypeBuilder<BoxCollider>& t) { SCENTSTACK_FIELDS(t, size); }
+void platform::physics::BoxCollider::describe(core::TypeBuilder<BoxCollider>& t) { t.field("size", &BoxCollider::m_size); }

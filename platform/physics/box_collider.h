@@ -9,17 +9,19 @@ class BoxCollider final : public Collider {
     SCENTSTACK_TYPE(BoxCollider)
 
 public:
-    glm::vec3 size{1.0f};
-
     static void describe(core::TypeBuilder<BoxCollider>& t);
+
+    const glm::vec3& size() const { return m_size; }
+    // Takes effect at the next physics step.
+    void setSize(const glm::vec3& size);
 
     // Eight corners at plus or minus half of |size × scale|; a negative size counts as 0.
     ShapeCore core(const glm::vec3& scale) const override;
     // Names the fields that are out of range and what is used instead, or empty.
     std::string fieldProblem() const override;
 
-protected:
-    glm::vec4 shapeParams() const override { return {size, 0.0f}; }
+private:
+    glm::vec3 m_size{1.0f};
 };
 
 } // namespace platform::physics

@@ -12,7 +12,7 @@
 namespace platform::physics {
 
 struct BulletWorld {
-    BulletWorld() { queryStack.reserve(128); }
+    BulletWorld() = default;
     BulletWorld(const BulletWorld&) = delete;
     BulletWorld& operator=(const BulletWorld&) = delete;
 
@@ -22,6 +22,9 @@ struct BulletWorld {
     // quarter of its leaves, the resting tree is rebuilt top-down (which allocates, but only in a
     // step that follows mass creation).
     static constexpr int kRebuildAfter = 32;
+    // The rebuild splits the leaves top-down until this few are left, then pairs them bottom-up:
+    // Bullet's bottom-up pass is cubic in its count, so a small one keeps the rebuild O(n log n).
+    static constexpr int kBottomUpBelow = 4;
 
     static CollisionBody& bodyOf(const btDbvtNode* leaf) { return *static_cast<CollisionBody*>(leaf->data); }
 
@@ -38,7 +41,6 @@ struct BulletWorld {
 
     btDbvt resting;
     btDbvt moving;
-    btAlignedObjectArray<const btDbvtNode*> queryStack;
     OverlapTester overlap;
 };
 

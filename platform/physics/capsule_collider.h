@@ -10,11 +10,15 @@ class CapsuleCollider final : public Collider {
     SCENTSTACK_TYPE(CapsuleCollider)
 
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
-
     static void describe(core::TypeBuilder<CapsuleCollider>& t);
+
+    float radius() const { return m_radius; }
+    float height() const { return m_height; }
+    int direction() const { return m_direction; }
+    // Each takes effect at the next physics step.
+    void setRadius(float radius);
+    void setHeight(float height);
+    void setDirection(int direction);
 
     // The height scales with the axis' scale, the radius with the larger of the other two axes;
     // a capsule shorter than its two caps is a sphere. A direction outside 0..2 counts as 1 (y).
@@ -22,8 +26,10 @@ public:
     // Names the fields that are out of range and what is used instead, or empty.
     std::string fieldProblem() const override;
 
-protected:
-    glm::vec4 shapeParams() const override { return {radius, height, static_cast<float>(direction), 0.0f}; }
+private:
+    float m_radius = 0.5f;
+    float m_height = 2.0f;
+    int m_direction = 1;
 };
 
 } // namespace platform::physics

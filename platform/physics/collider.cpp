@@ -19,6 +19,24 @@ void Collider::onDisable() {
     if (m_world) m_world->removeCollider(*this);
 }
 
+void Collider::onEdited() { shapeChanged(); }
+
+void Collider::setCenter(const glm::vec3& center) {
+    if (center == m_center) return;
+    m_center = center;
+    shapeChanged();
+}
+
+void Collider::setIsTrigger(bool isTrigger) {
+    if (isTrigger == m_isTrigger) return;
+    m_isTrigger = isTrigger;
+    shapeChanged();
+}
+
+void Collider::shapeChanged() {
+    if (m_world) m_world->shapeChanged(*this);
+}
+
 void Collider::resetSweep() {
     if (m_world) m_world->resetSweep(*this);
 }
@@ -27,4 +45,7 @@ void Collider::resetSweep() {
 
 SCENTSTACK_REGISTER(platform::physics::Collider, platform::core::Component, "Collider")
 
-void platform::physics::Collider::describe(core::TypeBuilder<Collider>& t) { SCENTSTACK_FIELDS(t, center, isTrigger); }
+void platform::physics::Collider::describe(core::TypeBuilder<Collider>& t) { 
+    t.field("center", &Collider::m_center);
+    t.field("isTrigger", &Collider::m_isTrigger);
+}

@@ -29,13 +29,17 @@ class Collider : public core::Component {
     SCENTSTACK_TYPE(Collider)
 
 public:
+    static void describe(core::TypeBuilder<Collider>& t);
+
     // Offset of the shape's centre from the object's origin, in the object's local axes (scaled
     // with the object).
-    glm::vec3 center{0.0f};
+    const glm::vec3& center() const { return m_center; }
+    // Takes effect at the next physics step, as every shape field does.
+    void setCenter(const glm::vec3& center);
     // Contacts are reported only for pairs with at least one trigger.
-    bool isTrigger = false;
-
-    static void describe(core::TypeBuilder<Collider>& t);
+    bool isTrigger() const { return m_isTrigger; }
+    // Takes effect at the next physics step.
+    void setIsTrigger(bool isTrigger);
 
     // Leaves the world if it is still in it (it normally left at onDisable).
     ~Collider() override;
@@ -55,10 +59,13 @@ public:
     void onEnable() final;
     // Leaves the world; its overlaps end with it.
     void onDisable() final;
+    // A field set through the editing call: the next step reads the shape again.
+    void onEdited() final;
 
 protected:
-    // The shape's own fields packed for change detection (size, radius, height, direction).
-    virtual glm::vec4 shapeParams() const = 0;
+    // Every setter of a shape field calls this when the value changes: the world reads the
+    // collider's fields only when told, so that a step costs nothing for colliders at rest.
+    void shapeChanged();
 
 private:
     friend class PhysicsWorld;
@@ -67,6 +74,8 @@ private:
     PhysicsWorld* m_world = nullptr; // set while in the world, which outlives every scene
     int m_body = -1;                 // index of this collider's body in the world, -1 when out
     uint32_t m_serial = 0;           // the world's stable order of colliders; 0 until first added
+    glm::vec3 m_center{0.0f};
+    bool m_isTrigger = false;
 };
 
 } // namespace platform::physics

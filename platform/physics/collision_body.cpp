@@ -1,5 +1,7 @@
 #include "platform/physics/collision_body.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/core/scene_object.h"
@@ -24,6 +26,7 @@ void CollisionBody::attach(Collider& c, PhysicsWorld& w) {
     requery = false;
     restingSteps = 0;
     placed = true;
+    reshaped = true;
     sync(); // reads the pose, so the transform tells of its next change
     // Its first step takes it as placed where it is then.
     placed = true;
@@ -53,20 +56,18 @@ const PointHull& CollisionBody::hull() {
 
 bool CollisionBody::sync() {
     const core::Transform& t = collider->transform();
-    const glm::vec4 params = collider->shapeParams();
-    if (!placed && t.poseVersion() == seenPoseVersion && params == seenParams && collider->center == seenCenter &&
-        collider->isTrigger == trigger) {
+    if (!placed && !reshaped && t.poseVersion() == seenPoseVersion) {
         moved = std::exchange(mustTest, false);
         return moved;
     }
     const glm::mat4& matrix = t.localToWorld();
     seenPoseVersion = t.poseVersion();
-    seenParams = params;
-    seenCenter = collider->center;
-    trigger = collider->isTrigger;
+    const bool fieldsSet = std::exchange(reshaped, false);
+    if (fieldsSet) fieldsRead = true;
+    if (fieldsSet) trigger = collider->isTrigger();
 
     lastPose = pose;
-    lastPoints = points;
+    std::copy_n(points.begin(), pointCount, lastPoints.begin());
     lastPointCount = pointCount;
     lastMargin = margin;
     const btVector3 lastMin = aabbMin;
@@ -74,16 +75,26 @@ bool CollisionBody::sync() {
 
     const glm::quat q = t.rotation();
     pose.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
-    pose.setOrigin(toBullet(glm::vec3(matrix * glm::vec4(collider->center, 1.0f))));
+    pose.setOrigin(toBullet(glm::vec3(matrix * glm::vec4(collider->center(), 1.0f))));
 
-    const ShapeCore core = collider->core(glm::abs(t.lossyScale()));
-    pointCount = core.count;
-    margin = core.margin;
-    kind = pointCount == 8 ? ShapeKind::Box : ShapeKind::Round;
-    for (int i = 0; i < pointCount; ++i)
-        localPoints[static_cast<size_t>(i)] = toBullet(core.points[static_cast<size_t>(i)]);
-    if (kind == ShapeKind::Box) half = localPoints[7].absolute();
-    hullStale = true;
+    // The world scale along each of the object's axes: the world matrix's columns measured
+    // along the world rotation's (the transform's lossy scale, without building the inverse).
+    const btMatrix3x3& basis = pose.getBasis();
+    const glm::vec3 scale(std::abs(basis.getColumn(0).dot(toBullet(glm::vec3(matrix[0])))),
+                          std::abs(basis.getColumn(1).dot(toBullet(glm::vec3(matrix[1])))),
+                          std::abs(basis.getColumn(2).dot(toBullet(glm::vec3(matrix[2])))));
+    if (fieldsSet || scale != seenScale) {
+        // The core in the collider's frame changes only with its fields and its scale.
+        seenScale = scale;
+        const ShapeCore core = collider->core(scale);
+        pointCount = core.count;
+        margin = core.margin;
+        kind = pointCount == 8 ? ShapeKind::Box : ShapeKind::Round;
+        for (int i = 0; i < pointCount; ++i)
+            localPoints[static_cast<size_t>(i)] = toBullet(core.points[static_cast<size_t>(i)]);
+        if (kind == ShapeKind::Box) half = localPoints[7].absolute();
+        hullStale = true;
+    }
 
     const btVector3 round(margin, margin, margin);
     aabbMin = aabbMax = points[0] = pose(localPoints[0]);
@@ -98,7 +109,7 @@ bool CollisionBody::sync() {
     if (placed) {
         // A placement: the body has been here for the whole step.
         lastPose = pose;
-        lastPoints = points;
+        std::copy_n(points.begin(), pointCount, lastPoints.begin());
         lastPointCount = pointCount;
         lastMargin = margin;
         sweptMin = aabbMin;

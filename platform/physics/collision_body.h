@@ -39,10 +39,11 @@ ATTRIBUTE_ALIGNED16(struct) CollisionBody : core::PoseListener {
     void attach(Collider& c, PhysicsWorld& world);
     // Stops following the transform and lets go of the collider.
     void detach();
-    // Reads the collider's pose and fields. Returns true, with `moved` set, when its pairs must be
-    // tested in this step: the shape or pose differs from the last step's (the old pose is kept
-    // as the start of this step's sweep), or the body was placed since (a placement sync at the
-    // start of the step takes the pose it has then as the start of the sweep).
+    // Reads the collider's pose, and its fields if they were set since. Returns true, with `moved`
+    // set, when its pairs must be tested in this step: the pose differs from the last step's or a
+    // field was set (the old pose is kept as the start of this step's sweep), or the body was
+    // placed since (a placement sync at the start of the step takes the pose it has then as the
+    // start of the sweep).
     bool sync();
     // How far the centre travelled during this step.
     btVector3 displacement() const { return moved ? pose.getOrigin() - lastPose.getOrigin() : btVector3(0, 0, 0); }
@@ -50,6 +51,11 @@ ATTRIBUTE_ALIGNED16(struct) CollisionBody : core::PoseListener {
     const PointHull& hull();
     // The transform moved: queue this body for the next step (once).
     void poseChanged() override;
+    // A shape field was set: queue this body, and have its next sync read the fields.
+    void fieldsChanged() {
+        reshaped = true;
+        poseChanged();
+    }
 
     // Read by every step for every body, resting or not: kept together at the front.
     Collider* collider = nullptr;
@@ -61,6 +67,8 @@ ATTRIBUTE_ALIGNED16(struct) CollisionBody : core::PoseListener {
     bool trigger = false;
     bool warned = false;     // a field problem has been logged
     bool queued = false;     // in the world's list of bodies whose transform moved
+    bool reshaped = false;   // a shape field was set since the last sync
+    bool fieldsRead = false; // a sync read the fields since the world last checked them
     bool pending = false;    // in the world's list of bodies still to enter the broadphase
     bool hullStale = true;   // `shape` lags behind the core points
     bool inMovingTree = false;
@@ -69,10 +77,9 @@ ATTRIBUTE_ALIGNED16(struct) CollisionBody : core::PoseListener {
     ShapeKind kind = ShapeKind::Round;
     uint16_t restingSteps = 0; // steps since it last moved, while in the moving tree
     uint64_t visitedStep = 0;  // the last step that synced it
-    // What the last sync saw, to tell when something changed.
+    // What the last sync saw, to tell when the pose and the scale changed.
     uint64_t seenPoseVersion = 0;
-    glm::vec4 seenParams{0.0f};
-    glm::vec3 seenCenter{0.0f};
+    glm::vec3 seenScale{-1.0f};
 
     core::SceneObject* owner = nullptr; // valid while the collider is in the world
     btDbvtNode* leaf = nullptr;         // in the resting or the moving tree, or null

@@ -13,16 +13,28 @@ namespace platform::physics {
 
 namespace {
 
-struct NeighbourQuery : btDbvt::ICollide {
-    NeighbourQuery(PhysicsWorld& w, CollisionBody& s, void (PhysicsWorld::*t)(CollisionBody&, CollisionBody&))
-        : world(w), self(s), test(t) {}
-    void Process(const btDbvtNode* leaf) override {
-        (world.*test)(self, BulletWorld::bodyOf(leaf));
+// Calls `visit` on the body of every leaf under `node` whose box overlaps `volume`. The walk keeps
+// its own stack on the machine stack, and goes on by recursion in the rare tree deeper than it.
+template <class Visit>
+void forEachLeafOverlapping(const btDbvtNode* node, const btDbvtVolume& volume, Visit& visit) {
+    constexpr int kDepth = 64;
+    const btDbvtNode* stack[kDepth];
+    int size = 0;
+    stack[size++] = node;
+    while (size > 0) {
+        const btDbvtNode* n = stack[--size];
+        if (!Intersect(n->volume, volume)) continue;
+        if (n->isleaf()) {
+            visit(BulletWorld::bodyOf(n));
+        } else if (size + 2 <= kDepth) {
+            stack[size++] = n->childs[0];
+            stack[size++] = n->childs[1];
+        } else {
+            forEachLeafOverlapping(n->childs[0], volume, visit);
+            forEachLeafOverlapping(n->childs[1], volume, visit);
+        }
     }
-    PhysicsWorld& world;
-    CollisionBody& self;
-    void (PhysicsWorld::*test)(CollisionBody&, CollisionBody&);
-};
+}
 
 } // namespace
 
@@ -42,9 +54,9 @@ void PhysicsWorld::findNeighbours(CollisionBody& body) {
     // Two leaves that both stayed as they were cannot have come to overlap: only a body whose
     // leaf changed looks in the trees, and what it finds is remembered on both sides.
     body.requery = false;
-    NeighbourQuery query(*this, body, &PhysicsWorld::addNeighbour);
+    auto add = [this, &body](CollisionBody& other) { addNeighbour(body, other); };
     for (btDbvt* tree : {&m_bullet->resting, &m_bullet->moving})
-        if (tree->m_root) tree->collideTVNoStackAlloc(tree->m_root, body.leaf->volume, m_bullet->queryStack, query);
+        if (tree->m_root) forEachLeafOverlapping(tree->m_root, body.leaf->volume, add);
 }
 
 void PhysicsWorld::addNeighbour(CollisionBody& body, CollisionBody& other) {
@@ -72,8 +84,8 @@ void PhysicsWorld::testPair(CollisionBody& self, CollisionBody& other) {
     if (&other == &self || other.owner == self.owner) return; // pairs within one object never count
     if (!self.trigger && !other.trigger) return;
     if (other.moved && other.queried) return; // tested already, from the other side
-    const Overlap overlap = m_bullet->overlap.test(self, other);
     TouchPool::Entry* was = m_touches.find(self.touching, &other);
+    const Overlap overlap = was ? Overlap{false, m_bullet->overlap.atEnd(self, other)} : m_bullet->overlap.test(self, other);
     if (overlap.during && !was) {
         Collider* a = self.collider;
         Collider* b = other.collider;

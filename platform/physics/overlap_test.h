@@ -18,6 +18,9 @@ class OverlapTester {
 public:
     // Both bodies synced for this step.
     Overlap test(CollisionBody& a, CollisionBody& b);
+    // Whether they overlap at the end of the step: all a pair that overlapped at the end of the
+    // last one needs (it overlapped at the start of this one, so no sweep can tell more).
+    bool atEnd(CollisionBody& a, CollisionBody& b) const { return overlapNow(a, b); }
 
 private:
     bool overlapNow(CollisionBody& a, CollisionBody& b) const;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collision_body.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/tree_build.h"
 
 namespace platform::physics {
 
@@ -54,6 +56,13 @@ void PhysicsWorld::addCollider(Collider& collider) {
     std::unique_ptr<CollisionBody> body;
     if (m_spare.empty()) {
         body = std::make_unique<CollisionBody>();
+        // Room for every body in each list a body can be in: colliders leaving the world and
+        // coming back (a group of them switched off and on in a quiet frame) never allocate.
+        const size_t all = m_bodies.size() + 1;
+        if (m_spare.capacity() < all) m_spare.reserve(2 * all + 64);
+        for (auto* list : {&m_placed, &m_placedNow, &m_pending, &m_posed, &m_moving, &m_moved, &m_lastMoved})
+            if (list->capacity() < all) list->reserve(2 * all + 64);
+        if (m_bodies.capacity() < all) m_bodies.reserve(2 * all + 64);
     } else {
         body = std::move(m_spare.back());
         m_spare.pop_back();
@@ -68,7 +77,6 @@ void PhysicsWorld::addCollider(Collider& collider) {
     }
     collider.m_world = this;
     collider.m_body = static_cast<int>(m_bodies.size());
-    m_watches.push_back({&collider, body->seenParams, body->seenCenter, body->trigger});
     m_bodies.push_back(std::move(body));
 }
 
@@ -96,10 +104,13 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     if (index + 1 != m_bodies.size()) {
         m_bodies[index] = std::move(m_bodies.back());
         m_bodies[index]->collider->m_body = static_cast<int>(index);
-        m_watches[index] = m_watches.back();
     }
     m_bodies.pop_back();
-    m_watches.pop_back();
+}
+
+void PhysicsWorld::shapeChanged(Collider& collider) {
+    if (collider.m_world != this || collider.m_body < 0) return;
+    m_bodies[static_cast<size_t>(collider.m_body)]->fieldsChanged();
 }
 
 void PhysicsWorld::addRigidBody(RigidBody& body) {
@@ -187,9 +198,24 @@ void PhysicsWorld::moveRigidBodies(float seconds) {
 void PhysicsWorld::enterBroadphase() {
     if (m_pending.empty()) return;
     btDbvt& tree = m_bullet->resting;
+    if (!tree.m_root && m_pending.size() >= BulletWorld::kRebuildAfter) {
+        // A scene's worth of colliders into an empty tree: built at once.
+        std::erase_if(m_pending, [](CollisionBody* body) {
+            const bool takes = body->pending && body->collider && !body->leaf;
+            body->pending = false;
+            if (takes) {
+                body->inMovingTree = false;
+                body->requery = true;
+            }
+            return !takes;
+        });
+        buildTree(tree, m_pending);
+        m_pending.clear();
+        return;
+    }
     const size_t n = m_pending.size();
     // Leaves inserted in their creation order, which is often their order along the track, make
-    // a tree as deep as a list: a scene's worth of them go in scattered, then the tree is rebuilt.
+    // a tree as deep as a list: many of them go in scattered, then the tree is rebuilt.
     const bool many = n >= BulletWorld::kRebuildAfter && n * 4 >= static_cast<size_t>(tree.m_leaves);
     size_t stride = 1;
     if (many)
@@ -208,7 +234,7 @@ void PhysicsWorld::enterBroadphase() {
         body->requery = true;
     }
     m_pending.clear();
-    if (many) tree.optimizeTopDown();
+    if (many) tree.optimizeTopDown(BulletWorld::kBottomUpBelow);
 }
 
 void PhysicsWorld::syncBodies(core::Engine& engine) {
@@ -223,28 +249,17 @@ void PhysicsWorld::syncBodies(core::Engine& engine) {
         if (body->collider) visit(engine, *body);
     }
     m_posed.clear();
-    // Shape fields are plain members that game code sets: the only part of the step that looks
-    // at every collider, a few compares each.
-    const size_t count = m_watches.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + 24 < count) __builtin_prefetch(m_watches[i + 24].collider);
-        const FieldWatch& w = m_watches[i];
-        if (w.collider->shapeParams() != w.params || w.collider->center != w.center || w.collider->isTrigger != w.trigger)
-            visit(engine, *m_bodies[i]);
-    }
     settleMovers();
 }
 
 void PhysicsWorld::visit(core::Engine& engine, CollisionBody& body) {
     if (body.visitedStep == m_step) return;
     body.visitedStep = m_step;
-    const bool changed = body.sync();
-    m_watches[static_cast<size_t>(body.collider->m_body)] = {body.collider, body.seenParams, body.seenCenter, body.trigger};
-    if (!changed) return;
+    if (!body.sync()) return;
     moveLeaf(body);
     body.queried = false;
     m_moved.push_back(&body);
-    if (!body.warned) {
+    if (std::exchange(body.fieldsRead, false) && !body.warned) {
         if (std::string problem = body.collider->fieldProblem(); !problem.empty()) {
             body.warned = true;
             engine.log().warning(body.owner->path() + "/" + body.collider->typeName() + ": " + problem);

@@ -64,15 +64,6 @@ private:
     friend class RigidBody;
     friend struct CollisionBody;
 
-    // A collider's shape fields as the last step saw them, kept apart from its body so that the
-    // one pass over every collider reads little besides the colliders themselves.
-    struct FieldWatch {
-        Collider* collider;
-        glm::vec4 params;
-        glm::vec3 center;
-        bool trigger;
-    };
-
     struct Contact {
         Collider* first; // the one with the lower serial
         Collider* second;
@@ -83,6 +74,7 @@ private:
     // Called from the components' onEnable and onDisable (and their destructors, as a safety net).
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
+    void shapeChanged(Collider& collider);
     void addRigidBody(RigidBody& body);
     void removeRigidBody(RigidBody& body);
 
@@ -107,13 +99,12 @@ private:
     PhysicsSettings m_settings;
     std::unique_ptr<BulletWorld> m_bullet;
     std::vector<std::unique_ptr<CollisionBody>> m_bodies; // in the world; index = Collider::m_body
-    std::vector<FieldWatch> m_watches;                    // index = Collider::m_body, as m_bodies
     std::vector<std::unique_ptr<CollisionBody>> m_spare;  // removed bodies, kept for reuse
     std::vector<RigidBody*> m_rigidBodies;
     std::vector<CollisionBody*> m_placed;    // new or teleported since the last step (spare ones kept alive)
     std::vector<CollisionBody*> m_placedNow; // ... taken as placed in this step
     std::vector<CollisionBody*> m_pending;   // not yet in the broadphase
-    std::vector<CollisionBody*> m_posed;     // whose transform told of a change since the last step
+    std::vector<CollisionBody*> m_posed;     // whose transform or fields told of a change since the last step
     std::vector<CollisionBody*> m_moving;    // in the moving tree
     std::vector<CollisionBody*> m_moved;     // bodies that changed in this step
     std::vector<CollisionBody*> m_lastMoved; // ... and in the last one

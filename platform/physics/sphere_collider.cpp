@@ -7,20 +7,26 @@
 
 namespace platform::physics {
 
+void SphereCollider::setRadius(float radius) {
+    if (radius == m_radius) return;
+    m_radius = radius;
+    shapeChanged();
+}
+
 ShapeCore SphereCollider::core(const glm::vec3& scale) const {
     ShapeCore c;
     c.count = 1;
-    c.margin = std::max(radius, 0.0f) * std::max({scale.x, scale.y, scale.z});
+    c.margin = std::max(m_radius, 0.0f) * std::max({scale.x, scale.y, scale.z});
     return c;
 }
 
 std::string SphereCollider::fieldProblem() const {
-    if (radius >= 0) return {};
-    return "radius " + numberText(radius) + " is negative; 0 is used";
+    if (m_radius >= 0) return {};
+    return "radius " + numberText(m_radius) + " is negative; 0 is used";
 }
 
 } // namespace platform::physics
 
 SCENTSTACK_REGISTER(platform::physics::SphereCollider, platform::physics::Collider, "SphereCollider")
 
-void platform::physics::SphereCollider::describe(core::TypeBuilder<SphereCollider>& t) { SCENTSTACK_FIELDS(t, radius); }
+void platform::physics::SphereCollider::describe(core::TypeBuilder<SphereCollider>& t) { t.field("radius", &SphereCollider::m_radius); }

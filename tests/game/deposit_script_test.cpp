@@ -95,7 +95,7 @@ TEST_F(DepositTest, ClosingTheGapIsAPlacementThatBeginsNoContactOnTheWay) {
     // A filling station between entries 0 and 1: entry 1 jumps back over it.
     const float between = (pos(*bottles[0]).z + pos(*bottles[1]).z) / 2.0f;
     auto& station = marker("Station", {5.0f, kBottleY, between});
-    station.size = {40.0f, 20.0f, 0.2f};
+    station.setSize({40.0f, 20.0f, 0.2f});
     frames(1);
     touch(*bottles[0]);
     frames(2);
@@ -163,7 +163,7 @@ TEST_F(DepositTest, AStackRunOverTheTriggerEndsOnTheDepositRoadSold) {
     deposit = &station<DepositScript>("Deposit", 60.0f, {40.0f, 20.0f, 2.0f});
     // The road beside the lane, on the +x side, where the sliding bottles reach it.
     auto& road = marker("DepositRoad", {20.0f, kBottleY, 200.0f});
-    road.size = {2.0f, 20.0f, 400.0f};
+    road.setSize({2.0f, 20.0f, 400.0f});
     frames(1);
     auto bottles = stackOf(3);
     frames(30);

@@ -229,9 +229,9 @@ TEST_F(GameTest, TheFirstLevelsStartPositionsArePlacedNotTravelled) {
     auto& gate = engine().scene().createObject("Gate");
     gate.transform().setPosition({5.0f, 0.0f, -10.0f});
     auto& box = gate.add<platform::physics::BoxCollider>();
-    box.size = {20.0f, 4.0f, 0.2f};
-    box.isTrigger = true;
-    r.player->add<platform::physics::BoxCollider>().size = {1.0f, 1.0f, 1.0f};
+    box.setSize({20.0f, 4.0f, 0.2f});
+    box.setIsTrigger(true);
+    r.player->add<platform::physics::BoxCollider>().setSize({1.0f, 1.0f, 1.0f});
     auto& counter = r.player->add<ContactCounter>();
     // One physics step sees the player where the scene put it before the run controller starts.
     r.gm->setEnabled(false);

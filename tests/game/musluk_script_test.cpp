@@ -31,7 +31,7 @@ protected:
     // A "Platform" slab whose top face is at height `top`.
     void platformAt(float top) {
         auto& c = marker("Platform", {0.0f, top - 0.5f, 0.0f});
-        c.size = {20.0f, 1.0f, 20.0f};
+        c.setSize({20.0f, 1.0f, 20.0f});
     }
 
     SceneObject* placed = nullptr;

@@ -21,7 +21,7 @@ protected:
         hand->setTag("Hand");
         hand->transform().setPosition(at);
         auto& box = hand->add<platform::physics::BoxCollider>();
-        box.isTrigger = true;
+        box.setIsTrigger(true);
         if (withAnimator) {
             animator = &hand->add<platform::scene::Animator>();
             animator->parameters.push_back({"isStolen", false, false});

@@ -280,7 +280,7 @@ TEST_F(TrackContactTest, AnObstacleBreaksTheRunningStackTheSameWayForTheSameSeed
         frames(30);
         // Low enough to miss the two front bottles (they ride 0.2 higher each): entry 2 hits it first.
         auto& obstacle = marker("Obstacle", {5.0f + 1.54f, 7.0f, 60.0f});
-        obstacle.size = {2.0f, 0.1f, 0.5f};
+        obstacle.setSize({2.0f, 0.1f, 0.5f});
         run.gm->game_Started = true;
         int f = 0;
         while (stack->stack_list.size() == 5 && f++ < 200) frames(1);

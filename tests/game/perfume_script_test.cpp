@@ -226,11 +226,11 @@ TEST_F(BottleTest, TheTemplatesHoldEachGradesStoredValues) {
         EXPECT_GE(s.PerfumeObject->transform().childCount(), 1u) << c.name << ": the part that tilts";
         const auto* capsule = b.get<platform::physics::CapsuleCollider>();
         ASSERT_NE(capsule, nullptr) << c.name;
-        EXPECT_TRUE(capsule->isTrigger) << c.name;
+        EXPECT_TRUE(capsule->isTrigger()) << c.name;
         // In world units at scale 5: radius 0.3 and a straight part of 1 along z.
-        EXPECT_NEAR(capsule->radius * 5.0f, 0.3f, 1e-5f) << c.name;
-        EXPECT_NEAR(capsule->height * 5.0f - 0.6f, 1.0f, 1e-5f) << c.name;
-        EXPECT_EQ(capsule->direction, 2) << c.name;
+        EXPECT_NEAR(capsule->radius() * 5.0f, 0.3f, 1e-5f) << c.name;
+        EXPECT_NEAR(capsule->height() * 5.0f - 0.6f, 1.0f, 1e-5f) << c.name;
+        EXPECT_EQ(capsule->direction(), 2) << c.name;
     }
 }
 

@@ -31,8 +31,8 @@ protected:
         setup.perfumeStart = {5.0f, kBottleY, -500.0f};
         run = buildRun(setup);
         auto& body = run.player->add<platform::physics::BoxCollider>();
-        body.isTrigger = true;
-        body.size = {1.0f, 1.0f, 1.0f};
+        body.setIsTrigger(true);
+        body.setSize({1.0f, 1.0f, 1.0f});
         stack = &run.player->add<PlayerScript>();
         stack->gameMng = run.gm;
         run.gm->perfume_level1 = templateRef("perfume_level1");
@@ -71,7 +71,7 @@ protected:
         o.setTag(tag);
         o.transform().setPosition(at);
         auto& c = o.add<platform::physics::BoxCollider>();
-        c.isTrigger = true;
+        c.setIsTrigger(true);
         return c;
     }
 

@@ -56,8 +56,8 @@ protected:
         auto& o = engine().scene().createObject(name);
         o.transform().setPosition({x, kBottleY, z});
         auto& box = o.add<platform::physics::BoxCollider>();
-        box.isTrigger = true;
-        box.size = size;
+        box.setIsTrigger(true);
+        box.setSize(size);
         return o.add<T>();
     }
 
@@ -71,8 +71,8 @@ protected:
         o.transform().setPosition(at);
         o.add<platform::scene::MeshRenderer>();
         auto& box = o.add<platform::physics::BoxCollider>();
-        box.isTrigger = true;
-        box.size = size;
+        box.setIsTrigger(true);
+        box.setSize(size);
         auto& z = o.add<MultiplierScript>();
         z.multiplier = multiplier;
         run.gm->multiplier_list.emplace_back(&o);

@@ -17,10 +17,10 @@ TEST_F(StationRunTest, AGateAFalserMarkerAndADepositTriggerEachTakeTheWholeStack
         // Beyond the gate by more than the stack's length, so that the player has closed the
         // stations before the front bottle re-opens them.
         auto& falser = marker("falser", {5.0f, kBottleY, 85.0f});
-        falser.size = {40.0f, 20.0f, 1.0f};
+        falser.setSize({40.0f, 20.0f, 1.0f});
         station<DepositScript>("Deposit", 130.0f, {40.0f, 20.0f, 2.0f});
         auto& road = marker("DepositRoad", {20.0f, kBottleY, 300.0f});
-        road.size = {2.0f, 20.0f, 600.0f};
+        road.setSize({2.0f, 20.0f, 600.0f});
         frames(1);
         stackOf(4);
         frames(30);

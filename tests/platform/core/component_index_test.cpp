@@ -142,6 +142,34 @@ TEST_F(ComponentIndexTest, AWalkSeesTheIndexAsItStandsWhenItGetsThere) {
     EXPECT_THAT(indexed(), ElementsAre("A", "D"));
 }
 
+TEST_F(ComponentIndexTest, ALongWalkThatEmptiesMostOfTheIndexStillSeesItAsItStands) {
+    // Enough members that the walk's removals repack the index several times under it.
+    std::vector<HookProbe*> p;
+    for (int i = 0; i < 60; ++i) p.push_back(&probeObject("P" + std::to_string(i)));
+    std::vector<std::string> walked;
+    for (HookProbe& probe : scene().each<HookProbe>()) {
+        const std::string name = probe.object().name();
+        walked.push_back(name);
+        probe.setEnabled(false); // behind the walk from now on
+        if (name == "P10") p[3]->setEnabled(true); // back behind the walk: not visited
+        if (name == "P20")
+            for (int i = 21; i <= 30; ++i) p[static_cast<size_t>(i)]->setEnabled(false); // ahead: skipped
+        if (name == "P35") p[50]->setEnabled(false);
+        if (name == "P40") {
+            p[50]->setEnabled(true); // back ahead of the walk: visited
+            p[25]->setEnabled(true); // back behind it: not visited
+        }
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < 60; ++i)
+        if (i <= 20 || i > 30) expected.push_back("P" + std::to_string(i));
+    EXPECT_EQ(walked, expected);
+    EXPECT_THAT(indexed(), ElementsAre("P3", "P25"));
+    ASSERT_NE(scene().each<HookProbe>().first(), nullptr);
+    EXPECT_EQ(scene().each<HookProbe>().first()->object().name(), "P3");
+    EXPECT_EQ(scene().each<HookProbe>().size(), 2u);
+}
+
 TEST_F(ComponentIndexTest, ServicesHearComponentsEnabledDisabledAndDestroyed) {
     engine.addService<LifeListener>(hooks);
     HookProbe& a = probeObject("A");

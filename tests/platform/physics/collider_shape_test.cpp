@@ -3,6 +3,8 @@
 // fields that make no sense, reported once by name.
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
+
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -42,21 +44,21 @@ TEST_P(ColliderShapeTest, TakesItsFieldsRotationAndScaleIntoAccount) {
     Collider* collider = nullptr;
     if (c.kind == Kind::Box) {
         auto& box = shape.add<BoxCollider>();
-        box.size = c.fields;
+        box.setSize(c.fields);
         collider = &box;
     } else if (c.kind == Kind::Sphere) {
         auto& sphere = shape.add<SphereCollider>();
-        sphere.radius = c.fields.x;
+        sphere.setRadius(c.fields.x);
         collider = &sphere;
     } else {
         auto& capsule = shape.add<CapsuleCollider>();
-        capsule.radius = c.fields.x;
-        capsule.height = c.fields.y;
-        capsule.direction = static_cast<int>(c.fields.z);
+        capsule.setRadius(c.fields.x);
+        capsule.setHeight(c.fields.y);
+        capsule.setDirection(static_cast<int>(c.fields.z));
         collider = &capsule;
     }
-    collider->center = c.center;
-    collider->isTrigger = true;
+    collider->setCenter(c.center);
+    collider->setIsTrigger(true);
     ball("Probe", c.probe, 0.05f);
     const auto contacts = contactsOfStep();
     if (c.touches) EXPECT_THAT(contacts, ElementsAre("Shape:Probe", "Probe:Shape"));
@@ -130,7 +132,7 @@ TEST_F(ColliderFieldTest, ShapeEditedWhileResting_BeginsTheContactItNowMakes) {
     SphereCollider& sphere = ball("Grower", {0, 0, 0}, 0.5f, true);
     ball("Probe", {2, 0, 0}, 0.05f);
     EXPECT_THAT(contactsOfStep(), IsEmpty());
-    sphere.radius = 2.0f;
+    sphere.setRadius(2.0f);
     EXPECT_THAT(contactsOfStep(), ElementsAre("Grower:Probe", "Probe:Grower"));
     sphere.object().transform().setLocalScale({0.5f, 0.5f, 0.5f}); // a shrinking pulse leaves it
     EXPECT_THAT(contactsOfStep(), IsEmpty());
@@ -142,10 +144,60 @@ TEST_F(ColliderFieldTest, BecomingATriggerBeginsTheOverlapsItNowReports) {
     BoxCollider& wall = box("Wall", {0, 0, 0}, {2, 2, 2}, false);
     ball("Ball", {0, 0, 0});
     EXPECT_THAT(contactsOfStep(), IsEmpty());
-    wall.isTrigger = true;
+    wall.setIsTrigger(true);
     EXPECT_THAT(contactsOfStep(), ElementsAre("Wall:Ball", "Ball:Wall"));
     EXPECT_THAT(contactsOfStep(), IsEmpty());
 }
+
+// A field edited through the engine's editing call (as an inspector does) on a resting trigger
+// counts on the next step, like a setter.
+struct FieldEdit {
+    const char* name;
+    std::function<Collider&(SceneObject&)> add; // a trigger (or not) that misses the probe
+    const char* field;
+    nlohmann::json value; // ... and makes it reach the probe
+};
+void PrintTo(const FieldEdit& c, std::ostream* os) { *os << c.name; }
+
+class FieldEditTest : public PhysicsTest, public ::testing::WithParamInterface<FieldEdit> {};
+
+TEST_P(FieldEditTest, EditedFieldOfARestingColliderCountsOnTheNextStep) {
+    Collider& c = GetParam().add(object("Shape", {0, 0, 0}));
+    ball("Probe", {2, 0, 0}, 0.05f);
+    EXPECT_THAT(contactsOfSteps(3), IsEmpty());
+    engine.editField(c, GetParam().field, GetParam().value);
+    EXPECT_THAT(contactsOfStep(), ElementsAre("Shape:Probe", "Probe:Shape"));
+    EXPECT_THAT(contactsOfSteps(3), IsEmpty());
+}
+
+template <class C>
+std::function<Collider&(SceneObject&)> trigger(std::function<void(C&)> set) {
+    return [set](SceneObject& o) -> Collider& {
+        C& c = o.add<C>();
+        c.setIsTrigger(true);
+        set(c);
+        return c;
+    };
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldEditTest,
+    ::testing::Values(
+        FieldEdit{"BoxSize", trigger<BoxCollider>([](BoxCollider&) {}), "size", {5, 1, 1}},
+        FieldEdit{"SphereRadius", trigger<SphereCollider>([](SphereCollider&) {}), "radius", 3},
+        FieldEdit{"CapsuleRadius", trigger<CapsuleCollider>([](CapsuleCollider& c) { c.setRadius(0.2f); }), "radius", 2.5},
+        FieldEdit{"CapsuleHeight",
+                  trigger<CapsuleCollider>([](CapsuleCollider& c) { c.setRadius(0.2f); c.setHeight(1); c.setDirection(0); }),
+                  "height", 5},
+        FieldEdit{"CapsuleDirection",
+                  trigger<CapsuleCollider>([](CapsuleCollider& c) { c.setRadius(0.2f); c.setHeight(5); }), "direction", 0},
+        FieldEdit{"Center", trigger<SphereCollider>([](SphereCollider&) {}), "center", {2, 0, 0}},
+        FieldEdit{"IsTrigger",
+                  [](SceneObject& o) -> Collider& { auto& c = o.add<BoxCollider>(); c.setSize({5, 1, 1}); return c; },
+                  "isTrigger", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 struct BadField {
     const char* name;
@@ -160,7 +212,7 @@ TEST_P(BadFieldTest, IsReportedOnceNamingTheObjectAndTheFieldAndTheStepGoesOn) {
     SceneObject& holder = scene().createObject("Track");
     SceneObject& thing = object("Thing", {0, 0, 0}, &holder);
     Collider& c = GetParam().add(thing);
-    c.isTrigger = true;
+    c.setIsTrigger(true);
     ball("Probe", {0, 0, 0}, 0.1f);
     EXPECT_THAT(contactsOfSteps(5), ElementsAre("Thing:Probe", "Probe:Thing")); // a shape shrunk to its core
     EXPECT_THAT(warnings(), ElementsAre(GetParam().warning));
@@ -172,29 +224,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"NegativeRadius",
                  [](SceneObject& o) -> Collider& {
                      auto& s = o.add<SphereCollider>();
-                     s.radius = -1;
+                     s.setRadius(-1);
                      return s;
                  },
                  "Track/Thing/SphereCollider: radius -1 is negative; 0 is used"},
         BadField{"NegativeBoxSize",
                  [](SceneObject& o) -> Collider& {
                      auto& b = o.add<BoxCollider>();
-                     b.size = {1, -2, 1};
+                     b.setSize({1, -2, 1});
                      return b;
                  },
                  "Track/Thing/BoxCollider: size (1, -2, 1) has a negative component; 0 is used for it"},
         BadField{"CapsuleDirectionOutOfRange",
                  [](SceneObject& o) -> Collider& {
                      auto& c = o.add<CapsuleCollider>();
-                     c.direction = 3;
+                     c.setDirection(3);
                      return c;
                  },
                  "Track/Thing/CapsuleCollider: direction 3 is not 0 (x), 1 (y) or 2 (z); 1 (y) is used"},
         BadField{"CapsuleNegativeHeightAndRadius",
                  [](SceneObject& o) -> Collider& {
                      auto& c = o.add<CapsuleCollider>();
-                     c.radius = -0.5f;
-                     c.height = -2;
+                     c.setRadius(-0.5f);
+                     c.setHeight(-2);
                      return c;
                  },
                  "Track/Thing/CapsuleCollider: radius -0.5 is negative; 0 is used; height -2 is negative; 0 is used"}),

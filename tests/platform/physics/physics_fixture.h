@@ -93,16 +93,16 @@ protected:
     BoxCollider& box(const std::string& name, glm::vec3 position, glm::vec3 size, bool trigger,
                      SceneObject* parent = nullptr) {
         BoxCollider& c = object(name, position, parent).add<BoxCollider>();
-        c.size = size;
-        c.isTrigger = trigger;
+        c.setSize(size);
+        c.setIsTrigger(trigger);
         return c;
     }
     // An object with a sphere collider of `radius`.
     SphereCollider& ball(const std::string& name, glm::vec3 position, float radius = 0.25f, bool trigger = false,
                          SceneObject* parent = nullptr) {
         SphereCollider& c = object(name, position, parent).add<SphereCollider>();
-        c.radius = radius;
-        c.isTrigger = trigger;
+        c.setRadius(radius);
+        c.setIsTrigger(trigger);
         return c;
     }
 

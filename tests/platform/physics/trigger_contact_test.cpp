@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TriggerRuleTest,
 
 TEST_F(TriggerContactTest, PairsWithinOneObjectAreNotReportedButParentAndChildAreTwoObjects) {
     BoxCollider& body = box("Body", {0, 0, 0}, {2, 2, 2}, true);
-    body.object().add<SphereCollider>().radius = 0.5f; // inside the object's own trigger
+    body.object().add<SphereCollider>().setRadius(0.5f); // inside the object's own trigger
     ball("Hand", {0, 0, 0}, 0.3f, false, &body.object());
     EXPECT_THAT(contactsOfStep(), ElementsAre("Body:Hand", "Hand:Body"));
     EXPECT_THAT(contactsOfStep(), IsEmpty());
@@ -195,7 +195,7 @@ TEST_F(TriggerContactTest, WorldInstalledAfterTheSceneWasBuiltTakesItsCollidersO
     late.loadEmptyScene("Late");
     SceneObject& gate = late.scene().createObject("Gate");
     auto& trigger = gate.add<BoxCollider>();
-    trigger.isTrigger = true;
+    trigger.setIsTrigger(true);
     gate.add<ContactProbe>();
     SceneObject& ball = late.scene().createObject("Ball");
     ball.add<SphereCollider>();
@@ -205,6 +205,28 @@ TEST_F(TriggerContactTest, WorldInstalledAfterTheSceneWasBuiltTakesItsCollidersO
     late.runFrame(kStep);
     EXPECT_THAT(journal.take(), ElementsAre("Gate:Ball"));
     EXPECT_EQ(lateWorld.colliderCount(), 2u);
+}
+
+TEST_F(TriggerContactTest, BatchesOfCollidersEnteringTheTreesAllFindTheirContacts) {
+    // A scene's worth into the empty tree (built at once), then as many again into the tree that
+    // holds them (inserted and rebuilt), then a few one by one: every pair is found each time.
+    const auto batch = [this](int first, int count) {
+        std::vector<std::string> expected;
+        for (int k = first; k < first + count; ++k) {
+            const std::string n = std::to_string(k);
+            const glm::vec3 at(static_cast<float>((7 * k) % 17), 0, 3.0f * static_cast<float>(k));
+            box("Gate" + n, at, {1, 1, 1}, true);
+            ball("Ball" + n, at + glm::vec3(0.4f, 0, 0), 0.2f);
+            expected.push_back("Gate" + n + ":Ball" + n);
+            expected.push_back("Ball" + n + ":Gate" + n);
+        }
+        return expected;
+    };
+    for (auto [first, count] : {std::pair{0, 100}, std::pair{100, 100}, std::pair{200, 3}}) {
+        const std::vector<std::string> expected = batch(first, count);
+        EXPECT_EQ(contactsOfStep(), expected) << count << " from " << first;
+    }
+    EXPECT_THAT(contactsOfSteps(3), IsEmpty());
 }
 
 } // namespace
