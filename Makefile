@@ -23,7 +23,7 @@ play: configure
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The long modes: 1,000 kills of a process saving the stored settings, and whatever else reads
+# The long modes: 1,000 kills of a process saving the stored settings, 500 soak levels, and whatever else reads
 # SCENTSTACK_LONG.
 test-long: build
 	@cd $(BUILD_DIR) && SCENTSTACK_LONG=1 ctest --output-on-failure -j $(JOBS)
