@@ -29,7 +29,9 @@
 #include "support/temp_dir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's own count of live bytes (its allocator replaces malloc's, so mallinfo2 sees
+// nothing); GCC ships the function without its header.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
