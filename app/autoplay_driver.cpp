@@ -14,6 +14,7 @@
 #include "platform/physics/collider.h"
 #include "platform/scene/camera.h"
 #include "platform/tween/tween_system.h"
+#include "platform/ui/ui_rect.h"
 
 namespace app {
 
@@ -99,6 +100,9 @@ void AutoplayDriver::newScene(platform::core::Engine& engine) {
     m_fingerSpeed = 1.2f + 0.8f * u(m_random);
     m_down = false;
     m_nextPlan = 0;
+    m_endButton = {};
+    m_endPressed = false;
+    m_nextButtonLook = 0;
     if (!m_perfumeType) {
         m_perfumeType = platform::core::TypeRegistry::instance().find("PerfumeScript");
         if (m_perfumeType) {
@@ -120,7 +124,9 @@ void AutoplayDriver::runStage(platform::core::Engine& engine) {
         newScene(engine);
     }
     const double now = engine.time().now();
-    if (m_gm && m_player && now >= m_pressAt) {
+    if (pressEndButton(engine)) {
+        // The end screen has the finger.
+    } else if (m_gm && m_player && now >= m_pressAt) {
         const glm::vec2 screen = state.screenSize();
         if (m_gm->game_Finished || m_gm->drag_stopper) {
             // The end of the lane: lift the finger so that the player glides to its place.
@@ -142,6 +148,66 @@ void AutoplayDriver::runStage(platform::core::Engine& engine) {
         }
     }
     if (m_ui) dispatchPointerToUi(state, *m_ui);
+}
+
+platform::ui::Button* AutoplayDriver::visibleEndButton(platform::core::Engine& engine, glm::vec2& centre) {
+    if (!m_ui) return nullptr;
+    for (platform::ui::Button& button : engine.scene().each<platform::ui::Button>()) {
+        platform::ui::Button* b = &button;
+        if (!b->interactable || !b->object().activeInHierarchy()) continue;
+        // A person reads the label; the driver reads what the button does.
+        const bool main = std::any_of(b->onClick.begin(), b->onClick.end(), [](const platform::ui::Binding& bd) {
+            return bd.operation == "LoadNextLevel" || bd.operation == "RestartLevel";
+        });
+        if (!main) continue;
+        const auto* rect = b->object().get<platform::ui::UiRect>();
+        if (!rect) continue;
+        const glm::vec2 at = rect->screenRect().center();
+        // Only a button a press would reach: not one still covered, or off the screen.
+        if (m_ui->hitTest(at) != b) continue;
+        centre = at;
+        return b;
+    }
+    return nullptr;
+}
+
+bool AutoplayDriver::pressEndButton(platform::core::Engine& engine) {
+    if (!m_ui) return false;
+    auto& state = m_input.state();
+    const double now = engine.time().now();
+    if (m_endPressed) {
+        // The release, a frame after the press, over the same place: the click.
+        state.pointerUp(m_pointer);
+        m_endPressed = false;
+        m_endButton = {};
+        m_nextButtonLook = now + 1.0; // the scene load it asks for comes at this frame's end
+        return true;
+    }
+    if (now < m_nextButtonLook) return static_cast<bool>(m_endButton);
+    m_nextButtonLook = now + 0.1;
+    glm::vec2 centre{0.0f};
+    m_ui->layout(state.screenSize());
+    platform::ui::Button* button = visibleEndButton(engine, centre);
+    if (!button) {
+        m_endButton = {};
+        return false;
+    }
+    if (m_endButton.get() != button) {
+        // Newly seen: a person reads the screen before pressing.
+        m_endButton = platform::core::Ref<platform::ui::Button>(button);
+        std::uniform_real_distribution<float> u(0.0f, 1.0f);
+        m_endPressAt = now + 0.4 + 0.5 * u(m_random);
+    }
+    if (m_down) {
+        state.pointerUp(m_pointer);
+        m_down = false;
+    }
+    if (now >= m_endPressAt) {
+        m_pointer = centre;
+        state.pointerDown(m_pointer);
+        m_endPressed = true;
+    }
+    return true;
 }
 
 void AutoplayDriver::look(platform::core::Engine& engine) {

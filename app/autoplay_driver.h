@@ -2,7 +2,8 @@
 // pressed on the touch area, dragged sideways, lifted), from what it sees ahead of the player:
 // lying bottles to gather, obstacles, thief hands and waiting customers to keep the stack clear
 // of, stations to pass through. It knows nothing of particular levels and never writes the scene;
-// the seed varies its reaction time and aim within what a person would show.
+// the seed varies its reaction time and aim within what a person would show. When a level ends it
+// presses the end screen's main button (next level, or retry) where the UI layout puts it.
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 #include "platform/core/engine_service.h"
 #include "platform/core/ref.h"
 #include "platform/input/input_service.h"
+#include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 
 class GameManager;
@@ -49,6 +51,10 @@ private:
     void look(platform::core::Engine& engine);
     void plan();
     void steer(platform::core::Engine& engine, float dt);
+    // The end screen: finds a next-level or retry button a press would reach, and presses and
+    // releases it a reaction time after it shows. True while it has the pointer.
+    bool pressEndButton(platform::core::Engine& engine);
+    platform::ui::Button* visibleEndButton(platform::core::Engine& engine, glm::vec2& centre);
     bool readFlag(const platform::core::SceneObject& o, const platform::core::FieldInfo* f) const;
     bool extentOf(const platform::core::SceneObject& o, Seen& s) const;
 
@@ -79,6 +85,12 @@ private:
     float m_playerHalfWidth = 1.0f;
     int m_stackCount = 0;
     float m_stackLength = 0;
+
+    // The end screen's button as last seen, when the driver means to press it, and the press.
+    platform::core::Ref<platform::ui::Button> m_endButton;
+    double m_endPressAt = 0;
+    bool m_endPressed = false;
+    double m_nextButtonLook = 0;
 
     std::array<Seen, kMaxSeen> m_seen{};
     int m_seenCount = 0;

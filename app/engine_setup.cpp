@@ -13,15 +13,20 @@
 namespace app {
 
 namespace {
-// Every scene starts the game's randomness afresh from the run's seed, so that a level plays the
-// same with the same seed and input whatever was played before it.
+// Every scene starts the game's randomness and the screens' afresh from the run's seed, so that a
+// level plays the same with the same seed and input whatever was played before it.
 class SceneSeed : public platform::core::EngineService {
 public:
-    SceneSeed(platform::core::Random& random, unsigned long seed) : m_random(random), m_seed(seed) {}
-    void onSceneLoaded(platform::core::Scene&) override { m_random.reseed(m_seed); }
+    SceneSeed(platform::core::Engine& engine, unsigned long seed) : m_engine(engine), m_seed(seed) { reseed(); }
+    void onSceneLoaded(platform::core::Scene&) override { reseed(); }
 
 private:
-    platform::core::Random& m_random;
+    void reseed() {
+        m_engine.random().reseed(m_seed);
+        m_engine.screenRandom().reseed(m_seed ^ 0x5c4ee9u);
+    }
+
+    platform::core::Engine& m_engine;
     unsigned long m_seed;
 };
 } // namespace
@@ -32,8 +37,7 @@ std::unique_ptr<platform::core::Engine> makeEngine(const EngineSetup& setup) {
     using platform::core::FrameStage;
     auto source = std::make_shared<platform::assets::FileAssetSource>(setup.assetsDir.empty() ? defaultAssetsDir() : setup.assetsDir);
     auto engine = std::make_unique<platform::core::Engine>(source);
-    engine->random().reseed(setup.seed);
-    engine->addService<SceneSeed>(engine->random(), setup.seed);
+    engine->addService<SceneSeed>(*engine, setup.seed);
     engine->addService<platform::storage::SettingsService>(setup.dataDir, engine->log());
     engine->addService<platform::input::InputService>();
     engine->addService<platform::ui::UiSystem>(*engine);

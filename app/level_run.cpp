@@ -3,6 +3,7 @@
 #include "game/game_manager.h"
 #include "kit/managers/level_loader.h"
 #include "kit/save/save_system.h"
+#include "kit/ui/level_canvas_manager.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_info.h"
@@ -55,9 +56,12 @@ bool LevelRun::afterFrame(platform::core::Engine& engine) {
         // The first frame of a scene, or the first after the next level's scene was loaded.
         begin(engine);
         if (!m_playing) {
+            if (m_handOverFrom < 0) m_handOverFrom = engine.time().now();
+            if (engine.time().now() - m_handOverFrom < kHandOverSeconds) return true;
             m_noLevel = true;
             return false;
         }
+        m_handOverFrom = -1;
     }
     if (m_waitingForScene) {
         // The load is asked for; it happens at a frame's end. Give up if it never comes.
@@ -104,13 +108,14 @@ void LevelRun::finish(platform::core::Engine& engine) {
 }
 
 void LevelRun::next(platform::core::Engine& engine) {
-    // The screens will offer these as buttons; until then the runner asks for them itself: the
-    // next level's scene after a win, the same scene again after a loss.
+    m_waitingForScene = true;
+    // The screens offer the next level or a retry as buttons, for whoever plays to press.
+    if (engine.scene().first<Reusable::UI::LevelCanvasManager>()) return;
+    // A scene without them: the next level's scene after a win, the same scene after a loss.
     auto loader = Reusable::Managers::LevelLoader::Instance();
     if (m_ending == "won" && loader) loader->LoadSaveFile();
     else if (engine.sceneIndex(engine.scene().name()) >= 0) engine.requestSceneLoad(engine.scene().name());
     else engine.requestSceneLoad(engine.scene().file());
-    m_waitingForScene = true;
 }
 
 nlohmann::json LevelRun::summary() const {

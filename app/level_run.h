@@ -1,6 +1,7 @@
-// Level by level in a headless run (--levels N): notes when the game scene's level ends (won,
-// failed, or not ended within the time limit), what it reached, and asks for the next level's
-// scene, until N levels have been played.
+// Level by level in a run (--levels N): notes when the game scene's level ends (won, failed, or
+// not ended within the time limit) and what it reached, until N levels have been played. The
+// next level comes through the game's own screens (a press on the victory screen's next button or
+// the defeat screen's retry); only a scene without end screens has its next scene asked for here.
 #pragma once
 
 #include <string>
@@ -34,6 +35,9 @@ public:
     // Game time played on after a level ends, so that what follows the end (bottles still on
     // their way to the hands or the tower, zones still being reached) is counted.
     static constexpr double kSettleSeconds = 1.5;
+    // A scene with no level of its own (a start-up scene) gets this much game time to hand over
+    // to one.
+    static constexpr double kHandOverSeconds = 2.0;
 
     explicit LevelRun(int levels) : m_levelsWanted(levels) {}
 
@@ -65,6 +69,7 @@ private:
     int m_level = 0;
     bool m_waitingForScene = false;
     bool m_noLevel = false;
+    double m_handOverFrom = -1;
 };
 
 } // namespace app

@@ -97,6 +97,10 @@ ParseResult parseOptions(int argc, char** argv) {
     cli.add_flag("--autoplay", o.autoplay, "A driver plays through the pointer, as a person would");
     std::string levels;
     auto* levelsOpt = cli.add_option("--levels", levels, "Play N levels in a row, then stop (1 to 100000)");
+    std::string inspect;
+    auto* inspectOpt = cli.add_option("--inspect", inspect, "Open the live inspector (F1) at start, on the object at PATH if given")
+                           ->type_name("[PATH]")
+                           ->expected(0, 1);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -140,6 +144,10 @@ ParseResult parseOptions(int argc, char** argv) {
         int n = 0;
         if (auto fault = wholeNumber("--levels", levels, 1, 100000, n)) return refuse(*fault);
         o.levels = n;
+    }
+    if (inspectOpt->count()) {
+        if (o.headless) return refuse("--inspect shows the inspector in the window; leave out --headless");
+        o.inspect = inspect;
     }
     if (!size.empty()) {
         std::smatch m;

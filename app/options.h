@@ -25,6 +25,7 @@ struct Options {
     glm::ivec2 size = platform::core::kDefaultScreenSize;
     bool autoplay = false;         // the autoplay driver plays through the pointer
     std::optional<int> levels;     // play this many levels, then stop (lifts the default run time)
+    std::optional<std::string> inspect; // open the live inspector at start, on this object's path when not empty
 };
 
 struct ParseResult {

@@ -30,11 +30,11 @@ int fail(const std::string& message) {
 
 } // namespace
 
-// What a plain start plays when there is no window: the game scene, three levels, self-driven.
+// What a plain start plays when there is no window: three levels from the start-up scene,
+// self-driven through the game's own screens.
 constexpr int kDefaultAutoplayLevels = 3;
-constexpr const char* kDefaultGameScene = "Runner";
 
-int runMain(int argc, char** argv) {
+int runMain(int argc, char** argv, const OverlayFactory& makeOverlay) {
     ParseResult parsed = parseOptions(argc, argv);
     if (parsed.exitCode >= 0) return parsed.exitCode;
     Options& o = parsed.options;
@@ -50,7 +50,6 @@ int runMain(int argc, char** argv) {
             if (unbounded) {
                 o.autoplay = true;
                 o.levels = kDefaultAutoplayLevels;
-                if (o.scene.empty()) o.scene = kDefaultGameScene;
             }
             std::printf("scentstack: %s; playing headless%s\n", why.c_str(),
                         unbounded ? " under autoplay, three levels" : "");
@@ -111,7 +110,8 @@ int runMain(int argc, char** argv) {
     if (o.levels) levels.emplace(*o.levels);
     long frames = 0;
     if (window) {
-        frames = runWindowed(*engine, *window, o, levels ? &*levels : nullptr);
+        const std::unique_ptr<WindowOverlay> overlay = makeOverlay ? makeOverlay(*engine, *window, o) : nullptr;
+        frames = runWindowed(*engine, *window, o, levels ? &*levels : nullptr, overlay.get());
         if (frames < 0) return 2;
     }
     while (!window && !engine->quitRequested()) {

@@ -13,15 +13,19 @@ namespace {
 // the frames the runner wants drawn.
 class RenderStage : public platform::core::StageRunner {
 public:
-    RenderStage(platform::gfx::Renderer& renderer, platform::gfx::Window& window) : m_renderer(renderer), m_window(window) {}
+    RenderStage(platform::gfx::Renderer& renderer, platform::gfx::Window& window, WindowOverlay* overlay)
+        : m_renderer(renderer), m_window(window), m_overlay(overlay) {}
     void setDrawing(bool on) { m_drawing = on; }
     void runStage(platform::core::Engine& engine) override {
-        if (m_drawing) m_renderer.render(engine, m_window.drawableSize());
+        if (!m_drawing) return;
+        m_renderer.render(engine, m_window.drawableSize());
+        if (m_overlay) m_overlay->draw(engine, m_window.drawableSize());
     }
 
 private:
     platform::gfx::Renderer& m_renderer;
     platform::gfx::Window& m_window;
+    WindowOverlay* m_overlay;
     bool m_drawing = true;
 };
 
@@ -33,7 +37,8 @@ void WindowWatch::runStage(platform::core::Engine&) {
     m_state.setScreenSize(m_ignored.screenSize().x, m_ignored.screenSize().y);
 }
 
-long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, const Options& o, LevelRun* levels) {
+long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, const Options& o, LevelRun* levels,
+                 WindowOverlay* overlay) {
     std::string error, warning;
     auto renderer = platform::gfx::Renderer::create(error, warning);
     if (!renderer) {
@@ -41,7 +46,7 @@ long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, 
         return -1;
     }
     if (!warning.empty()) engine.log().warning(warning);
-    RenderStage render(*renderer, window);
+    RenderStage render(*renderer, window, overlay);
     engine.addStageRunner(platform::core::FrameStage::Render, render);
 
     const bool shot = !o.screenshot.empty();

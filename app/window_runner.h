@@ -7,6 +7,7 @@
 
 #include "app/level_run.h"
 #include "app/options.h"
+#include "app/window_overlay.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_service.h"
 #include "platform/gfx/window.h"
@@ -17,8 +18,9 @@ namespace app {
 // Runs frames until the window closes, the game quits, a bound of `o` is reached or `levels`
 // (optional) says the run is over; with o.screenshot, writes that one PNG after the last frame
 // and stops. Returns the frames run, or -1 after printing why the window cannot draw or the shot
-// cannot be written.
-long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, const Options& o, LevelRun* levels);
+// cannot be written. `overlay` (optional) is drawn over every frame that is drawn.
+long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, const Options& o, LevelRun* levels,
+                 WindowOverlay* overlay = nullptr);
 
 // The input phase's window watch while another runner (the autoplay driver) owns the pointer:
 // takes the window's events (its closing, its size) without feeding them to the game.

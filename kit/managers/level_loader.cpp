@@ -94,5 +94,6 @@ SCENTSTACK_REGISTER(Reusable::Managers::LevelLoader, platform::core::Behaviour, 
 
 void Reusable::Managers::LevelLoader::describe(platform::core::TypeBuilder<LevelLoader>& t) {
     SCENTSTACK_FIELDS(t, preventLoadOnCreate, sceneNames, sceneActiveStatus, printSceneStatus);
+    t.editorSwitch("printSceneStatus");
     t.op("LoadSaveFile", &LevelLoader::LoadSaveFile);
 }

@@ -136,7 +136,7 @@ const Ref<SceneObject>* LevelCanvasManager::GetRandomWinCanvas() {
         return nullptr;
     }
     const int count = static_cast<int>(levelWinCanvasList.size());
-    return &levelWinCanvasList[static_cast<size_t>(engine().random().range(0, count))];
+    return &levelWinCanvasList[static_cast<size_t>(engine().screenRandom().range(0, count))];
 }
 
 void LevelCanvasManager::setActive(const Ref<SceneObject>* canvas, bool on) {

@@ -45,4 +45,5 @@ SCENTSTACK_REGISTER(Reusable::UI::TestControlBehaviour, platform::core::Behaviou
 
 void Reusable::UI::TestControlBehaviour::describe(platform::core::TypeBuilder<TestControlBehaviour>& t) {
     SCENTSTACK_FIELDS(t, simulateWin, simulateFail);
+    t.editorSwitch("simulateWin").editorSwitch("simulateFail");
 }

@@ -58,4 +58,5 @@ SCENTSTACK_REGISTER(Reusable::Zoning::SharedMaterialColorChanger, platform::core
 
 void Reusable::Zoning::SharedMaterialColorChanger::describe(platform::core::TypeBuilder<SharedMaterialColorChanger>& t) {
     SCENTSTACK_FIELDS(t, updateColor, sharedMaterialHolder, colors, colorCounter);
+    t.editorSwitch("updateColor");
 }

@@ -47,7 +47,11 @@ public:
     AssetDatabase& assets() { return m_assets; }
     const ProjectSettings& project() const { return m_project; }
     void setProject(ProjectSettings project) { m_project = std::move(project); }
+    // The game's randomness: what happens in a run (where a scattered bottle lands).
     Random& random() { return m_random; }
+    // The screens' own randomness (which victory screen shows), apart from the game's, so that a
+    // screen's choice never changes how a run plays.
+    Random& screenRandom() { return m_screenRandom; }
     RoutineScheduler& routines() { return m_routines; }
     DelayedCalls& delayedCalls() { return m_delayed; }
 
@@ -176,6 +180,7 @@ private:
     AssetDatabase m_assets;
     ProjectSettings m_project;
     Random m_random;
+    Random m_screenRandom;
     RoutineScheduler m_routines{*this};
     DelayedCalls m_delayed{*this};
     std::unique_ptr<Scene> m_scene;

@@ -4,6 +4,7 @@
 
 #include <concepts>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 
@@ -53,6 +54,16 @@ public:
             *existing = std::move(f); // a derived class re-describing a base field
         else
             m_info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Marks the bool field `name`, already described, as an editor switch (see FieldInfo).
+    // Throws std::logic_error for a field not described or not a bool: a fault of the class.
+    TypeBuilder& editorSwitch(const char* name) {
+        auto* f = const_cast<FieldInfo*>(m_info.findField(name));
+        if (!f || f->kind() != FieldCodec<bool>::kind())
+            throw std::logic_error(m_info.name + "." + name + " is marked as an editor switch but is not a described bool field");
+        f->editorSwitch = true;
         return *this;
     }
 

@@ -34,6 +34,9 @@ struct FieldInfo {
     std::function<void(Reflected&, const Reflected&)> copy;
     std::function<void(Reflected&, const RefRemap&)> remap; // empty for fields without handles
     std::function<void(Reflected&)> label;                  // empty for fields without handles
+    // A bool that acts as a button: setting it through the editing call fires its action in
+    // onEdited, which clears it again. The inspector draws it as a button.
+    bool editorSwitch = false;
 };
 
 struct OperationInfo {

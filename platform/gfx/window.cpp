@@ -89,8 +89,11 @@ void Window::pollEvents(input::InputState& state) {
     SDL_GetWindowSize(m_window, &ww, &wh);
     const glm::ivec2 drawable = drawableSize();
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (SDL_PollEvent(&e)) {
+        const bool taken = m_eventHook && m_eventHook(e);
+        if (taken && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
         if (feedEvent(e, state, {ww, wh}, drawable)) m_closeRequested = true;
+    }
     state.setScreenSize(drawable.x, drawable.y);
 }
 

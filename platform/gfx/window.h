@@ -2,6 +2,7 @@
 // off. It feeds its events into the engine's input state and presents finished frames.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/input/input_state.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace platform::gfx {
 
@@ -39,8 +41,16 @@ public:
     // Feeds every pending window event into `state` (pointer, touches, keys), converting SDL's
     // top-left coordinates to the engine's bottom-left pixels. Call after state.beginFrame().
     void pollEvents(input::InputState& state);
+    // Sees every event before the game does (a developer overlay); returning true takes it from
+    // the game. Quit requests and window events still reach the game whatever it returns.
+    using EventHook = std::function<bool(const SDL_Event&)>;
+    void setEventHook(EventHook hook) { m_eventHook = std::move(hook); }
     // The user closed the window (or the system asked the program to quit).
     bool closeRequested() const { return m_closeRequested; }
+
+    // SDL's window and its GL context, for an overlay that draws through SDL itself.
+    SDL_Window* sdlWindow() const { return m_window; }
+    void* glContext() const { return m_context; }
 
     // Shows the frame drawn into the back buffer.
     void present();
@@ -51,6 +61,7 @@ private:
     SDL_Window* m_window;
     void* m_context;
     bool m_closeRequested = false;
+    EventHook m_eventHook;
 };
 
 } // namespace platform::gfx

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 #include "platform/gfx/png_file.h"
@@ -143,6 +144,32 @@ TEST(ScreenshotRun, WithNoDisplayThePlainRunSaysSoOnOneLineAndPlaysHeadless) {
     EXPECT_NE(firstLine.find("no display"), std::string::npos) << out;
     EXPECT_NE(firstLine.find("playing headless"), std::string::npos) << out;
     EXPECT_NE(out.find("\"frames\":2"), std::string::npos) << out;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScreenshotRun, WithNoDisplayAPlainStartPlaysThreeLevelsThroughTheScreens) {
+    test_support::TempDir dir("plain");
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(SCENTSTACK_BINARY) +
+                            " --data-dir " + (dir.path() / "d").string() + " 2>/dev/null";
+    std::string out;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    ASSERT_EQ(pclose(pipe), 0) << out;
+    const auto firstLine = out.substr(0, out.find('\n'));
+    EXPECT_NE(firstLine.find("under autoplay, three levels"), std::string::npos) << out;
+    const size_t last = out.find_last_not_of('\n');
+    const size_t start = out.rfind('\n', last);
+    const auto summary = nlohmann::json::parse(out.substr(start + 1), nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << out;
+    EXPECT_EQ(summary["levels"].size(), 3u) << out;
+    EXPECT_EQ(summary["result"], "won") << out;
+    EXPECT_EQ(summary["savedLevel"], 4) << out;
 }
 
 } // namespace
