@@ -40,7 +40,7 @@ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DSCENTSTACK_SANITIZE=ON -DSCENT
 cmake --build "$BUILD" -j "$JOBS"
 built=$(date +%s)
 
-GL_TESTS='^(ScreenshotRun|SceneDrawing|UiDrawing)\.'
+GL_TESTS='^(ScreenshotRun|SceneDrawing|UiDrawing|InspectorOverlayTest|InspectorRun)\.'
 status=0
 (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" -E "$GL_TESTS") || status=1
 (cd "$BUILD" && ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure -j "$JOBS" -R "$GL_TESTS") || status=1
