@@ -1,5 +1,7 @@
 // The input phase of a run: starts the input frame, feeds the window's events (in a window) and
-// the script's events of this frame into the input state, and hands presses and releases to the UI.
+// the script's events of this frame into the input state, turns keyboard and controller steering
+// into the finger, and hands presses and releases to the UI, and Return or the controller's A
+// button to the screen's main button.
 #pragma once
 
 #include <optional>
@@ -8,6 +10,7 @@
 #include "platform/input/input_script.h"
 #include "platform/gfx/window.h"
 #include "platform/input/input_service.h"
+#include "platform/input/steering_finger.h"
 #include "platform/ui/ui_system.h"
 
 namespace app {
@@ -26,9 +29,13 @@ private:
     platform::input::InputService& m_input;
     platform::ui::UiSystem* m_ui;
     std::optional<platform::input::InputScript> m_script;
+    platform::input::SteeringFinger m_finger;
 };
 
 // Gives this frame's pointer press and release to the UI (shared by every runner).
 void dispatchPointerToUi(const platform::input::InputState& state, platform::ui::UiSystem& ui);
+// Return or the controller's A button pressed this frame clicks the screen's main button; true
+// when a button was clicked.
+bool dispatchMainButton(const platform::input::InputState& state, platform::ui::UiSystem& ui);
 
 } // namespace app

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "platform/gfx/controller_rumble.h"
 #include "platform/gfx/frame_pacer.h"
 #include "platform/gfx/renderer.h"
+#include "platform/services/haptics_service.h"
 
 namespace app {
 
@@ -48,6 +50,18 @@ long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, 
     if (!warning.empty()) engine.log().warning(warning);
     RenderStage render(*renderer, window, overlay);
     engine.addStageRunner(platform::core::FrameStage::Render, render);
+    // In the window the haptics also play on a game controller's rumble, when one is connected.
+    platform::gfx::RumbleHapticBackend* rumble = nullptr;
+    if (auto* haptics = engine.findService<platform::services::HapticsService>()) {
+        auto backend = std::make_unique<platform::gfx::RumbleHapticBackend>(std::make_unique<platform::gfx::SdlRumbleDevice>());
+        rumble = backend.get();
+        haptics->setBackend(std::move(backend));
+        engine.addStageRunner(platform::core::FrameStage::Input, *rumble);
+    }
+    auto stopStages = [&] {
+        engine.removeStageRunner(platform::core::FrameStage::Render, render);
+        if (rumble) engine.removeStageRunner(platform::core::FrameStage::Input, *rumble);
+    };
 
     const bool shot = !o.screenshot.empty();
     // A shot, a replay or the driver's play is the same on any machine.
@@ -77,14 +91,14 @@ long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, 
             const auto image = platform::gfx::Renderer::readPixels(window.drawableSize());
             if (!platform::gfx::writePng(o.screenshot, image, error)) {
                 std::fprintf(stderr, "scentstack: %s\n", error.c_str());
-                engine.removeStageRunner(platform::core::FrameStage::Render, render);
+                stopStages();
                 return -1;
             }
             break;
         }
         window.present();
     }
-    engine.removeStageRunner(platform::core::FrameStage::Render, render);
+    stopStages();
     return frames;
 }
 

@@ -58,6 +58,10 @@ public:
     virtual void onQuit() {}
     virtual void onEdited() {}
 
+    // True for a component that makes its object and everything under it part of the UI layer
+    // (a canvas): while the engine is paused, the UI layer's behaviours and tweens run on.
+    virtual bool startsUiLayer() const { return false; }
+
     LifeState lifeState() const { return m_state; }
     Ending ending() const { return m_ending; }
     bool created() const { return m_state != LifeState::Attached; }

@@ -5,6 +5,8 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/build_context.h"
 #include "platform/core/scene_builder.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
 
 namespace platform::core {
 
@@ -39,11 +41,13 @@ void Engine::throwMissingService(const char* name) {
 }
 
 void Engine::runFrame(float seconds) {
+    applyPause();
     m_time.beginFrame(seconds);
     runPhases();
 }
 
 void Engine::runFixedFrame(double rate) {
+    applyPause();
     m_time.beginFixedFrame(rate);
     runPhases();
 }
@@ -51,13 +55,16 @@ void Engine::runFixedFrame(double rate) {
 void Engine::runPhases() {
     CurrentScope current(this);
     m_inFrame = true;
+    const bool paused = m_time.paused();
     runStage(FrameStage::Input);   // 1. pointer, touch and key events; UI presses and releases
     runStarts();                   // 2. onStart of behaviours that have not started
-    runStage(FrameStage::Physics); // 3. gravity, colliders follow, trigger contacts delivered
+    if (!paused) runStage(FrameStage::Physics); // 3. gravity, colliders follow, trigger contacts delivered
     runUpdates();                  // 4. onUpdate
     runStage(FrameStage::Tweens);  // 5. tweens advance, their callbacks run
-    m_routines.resumeDue();        // 6. timed routines whose waits have passed ...
-    m_delayed.runDue();            //    ... and delayed calls whose time has come
+    if (!paused) {
+        m_routines.resumeDue();    // 6. timed routines whose waits have passed ...
+        m_delayed.runDue();        //    ... and delayed calls whose time has come
+    }
     runStage(FrameStage::Render);  // 7. rendering and end-of-camera notifications
     m_scene->flushDestroyed();     // 8. deferred destruction, then a requested scene load
     m_inFrame = false;
@@ -94,12 +101,38 @@ void Engine::runStage(FrameStage stage) {
     }
 }
 
+void Engine::setPaused(bool paused) {
+    m_pauseRequested = paused;
+    if (!m_inFrame) applyPause();
+}
+
+void Engine::applyPause() {
+    if (m_pauseRequested == m_time.paused()) return;
+    // The services' answers may reach game code (the UI lifts an open press through its bindings).
+    CurrentScope current(this);
+    m_time.setPaused(m_pauseRequested);
+    for (auto& [type, service] : m_services) service->onPauseChanged(m_pauseRequested);
+}
+
+bool Engine::inUiLayer(const SceneObject& object) {
+    for (const SceneObject* o = &object; o;) {
+        for (const auto& c : o->components())
+            if (c->startsUiLayer()) return true;
+        const Transform* parent = o->transform().parent();
+        o = parent ? &parent->object() : nullptr;
+    }
+    return false;
+}
+
 void Engine::runStarts() {
     Scene& scene = *m_scene;
+    const bool paused = m_time.paused();
     // Components created during this loop start on the next frame.
     const uint64_t limit = scene.nextOrder();
     scene.m_starting.forEachBelow(limit, [&](Component& c) {
         if (c.m_state != LifeState::Enabled || !c.isActiveAndEnabled()) return;
+        // Left waiting, not dropped: it starts with the first frame it may run in.
+        if (paused && !inUiLayer(c.object())) return;
         c.m_state = LifeState::Running;
         scene.noteStarted(c);
         guarded(&c, "onStart", [&c] { c.onStart(); });
@@ -109,8 +142,10 @@ void Engine::runStarts() {
 void Engine::runUpdates() {
     Scene& scene = *m_scene;
     const uint64_t limit = scene.nextOrder();
+    const bool paused = m_time.paused();
     scene.m_updating.forEachBelow(limit, [&](Component& c) {
         if (!c.isActiveAndEnabled()) return;
+        if (paused && !inUiLayer(c.object())) return;
         guarded(&c, "onUpdate", [&c] { c.onUpdate(); });
     });
 }

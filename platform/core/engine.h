@@ -82,6 +82,19 @@ public:
     void requestQuit() { m_quitRequested = true; }
     bool quitRequested() const { return m_quitRequested; }
 
+    // Pauses or resumes the game from the start of the next frame (at once outside a frame):
+    // while paused, game time stands still, and the frame runs its input, the UI layer's starts,
+    // updates and tweens (see Component::startsUiLayer), rendering and the flush; physics, the
+    // other behaviours' starts and updates, their tweens, every timed routine and every delayed
+    // call wait. The services hear onPauseChanged when it takes effect. A scene load resumes.
+    void setPaused(bool paused);
+    // The pause in effect for the frame under way.
+    bool paused() const { return m_time.paused(); }
+    // The pause as last asked for: what the next frame will do.
+    bool pauseRequested() const { return m_pauseRequested; }
+    // `object` belongs to the UI layer: it or an ancestor carries a component that starts it.
+    static bool inUiLayer(const SceneObject& object);
+
     // Builds a template instance in the current scene and runs its creation hooks.
     SceneObject& instantiate(const ObjectTemplate& source, const SpawnPose& pose = {});
     // Copies a live object with its hierarchy; handles inside it point inside the copy.
@@ -164,6 +177,7 @@ private:
     void runStage(FrameStage stage);
     void runStarts();
     void runUpdates();
+    void applyPause();
     void applyPendingSceneLoad();
     void replaceScene(std::unique_ptr<Scene> next);
     void teardown(Scene& scene, bool includePersistent);
@@ -193,6 +207,7 @@ private:
     Engine* m_previousCurrent = nullptr;
     bool m_quit = false;
     bool m_quitRequested = false;
+    bool m_pauseRequested = false;
     bool m_inFrame = false;
 };
 

@@ -102,6 +102,9 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
     std::unique_ptr<Scene> old = std::move(m_scene);
     m_scene = std::move(next);
     old.reset();
+    // A new scene starts running; a restart from the pause panel lands in the game.
+    m_pauseRequested = false;
+    applyPause();
     for (auto& [type, service] : m_services) service->onSceneLoaded(*m_scene);
     // Survivors were created long ago; activation only reaches the new scene's components.
     activateNew(0);

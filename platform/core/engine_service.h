@@ -26,6 +26,9 @@ public:
     virtual void onComponentDisabled(Component& /*component*/) {}
     // A dying component's destruction hooks have just run; it is freed at the end of the flush.
     virtual void onComponentDestroyed(Component& /*component*/) {}
+    // The pause has just taken effect (true) or ended (false), at the start of a frame (see
+    // Engine::setPaused); the music ducks on it.
+    virtual void onPauseChanged(bool /*paused*/) {}
 };
 
 // The frame phases that other modules fill, in frame order. A phase holds an ordered list of

@@ -19,6 +19,15 @@ public:
     float frameTime() const { return static_cast<float>(m_frameSeconds); }
     // The same in double precision: what clocks that add frame times up use.
     double frameSeconds() const { return m_frameSeconds; }
+    // Seconds of real time this frame stands for (capped as frameTime()): the same as
+    // frameSeconds() except while paused, when game time stands still and this goes on. What the
+    // UI's own animations run on.
+    double realFrameSeconds() const { return m_realFrameSeconds; }
+    // Game time stands still: frames still begin and count, frameSeconds() is 0 and now() keeps
+    // its value. A fixed-step run resumes on the step it left.
+    bool paused() const { return m_paused; }
+    // Takes effect from the next frame begun.
+    void setPaused(bool paused) { m_paused = paused; }
     // Seconds of game time since the engine started.
     double now() const { return m_now; }
     // Frames begun so far; the first frame is number 1.
@@ -34,7 +43,8 @@ public:
     // Starts a frame that lasted `seconds` of real time.
     void beginFrame(float seconds) {
         const double s = seconds > 0 ? seconds : 0.0; // NaN counts as 0
-        m_frameSeconds = s > kMaxFrameTime ? static_cast<double>(kMaxFrameTime) : s;
+        m_realFrameSeconds = s > kMaxFrameTime ? static_cast<double>(kMaxFrameTime) : s;
+        m_frameSeconds = m_paused ? 0.0 : m_realFrameSeconds;
         m_now += m_frameSeconds;
         m_fixedRate = 0.0;
         ++m_frameCount;
@@ -43,6 +53,13 @@ public:
     // the run and divides (time = start + frames / rate), so no rounding adds up however long it runs.
     void beginFixedFrame(double rate) {
         if (!(rate > 0.0)) return beginFrame(0.0f);
+        if (m_paused) {
+            // The run's step count stands still too, so the clock resumes exactly where it stopped.
+            m_realFrameSeconds = 1.0 / rate;
+            m_frameSeconds = 0.0;
+            ++m_frameCount;
+            return;
+        }
         if (rate != m_fixedRate) {
             m_fixedRate = rate;
             m_fixedStart = m_now;
@@ -51,17 +68,20 @@ public:
         ++m_fixedFrames;
         const double now = m_fixedStart + static_cast<double>(m_fixedFrames) / rate;
         m_frameSeconds = now - m_now;
+        m_realFrameSeconds = m_frameSeconds;
         m_now = now;
         ++m_frameCount;
     }
 
 private:
     double m_frameSeconds = 0.0;
+    double m_realFrameSeconds = 0.0;
     double m_now = 0.0;
     uint64_t m_frameCount = 0;
     double m_fixedRate = 0.0; // of the fixed-step run in progress, or 0
     double m_fixedStart = 0.0;
     uint64_t m_fixedFrames = 0;
+    bool m_paused = false;
 };
 
 } // namespace platform::core

@@ -35,7 +35,7 @@ void lathe(MeshData& m, const std::vector<ProfilePoint>& band, float vMin, float
         }
         for (int s = 0; s < kSides; ++s) {
             const uint32_t i = base + 2 * s;
-            addQuad(m, i, i + 1, i + 3, i + 2);
+            addQuad(m, i, i + 2, i + 3, i + 1);
         }
     }
 }

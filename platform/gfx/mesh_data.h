@@ -34,6 +34,8 @@ struct MeshData {
 //   "bottle_liquid" the body's inner volume, y -0.025 (empty) to 0.08 (full), radius 0.12: a
 //                   liquid part whose y scale shows how full the bottle is.
 // Anything else gives the box. Texture v runs along y (along z on the box's top and the plane).
+// Triangles wind counter-clockwise seen from outside on the engine's axes (x right, y up, z
+// forward: left-handed), so back faces can be culled.
 MeshData buildMesh(std::string_view name);
 
 } // namespace platform::gfx

@@ -15,7 +15,10 @@
 #include "platform/scene/blob_shadow.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/camera_noise.h"
+#include "platform/scene/animator_pose.h"
+#include "platform/scene/liquid_level.h"
 #include "platform/scene/mesh_renderer.h"
+#include "platform/scene/particle_emitter.h"
 #include "platform/scene/virtual_camera.h"
 
 namespace platform::gfx {
@@ -130,8 +133,16 @@ bool SceneRenderer::init(std::string& error) {
     m_shadowMaterial.baseColor = {0.0f, 0.0f, 0.0f, 1.0f};
     m_shadowMaterial.texture = "blob";
     m_shadowMaterial.shader = "Unlit";
+    m_particleMaterial.shader = "Lit";
     m_opaque.reserve(256);
     m_translucent.reserve(256);
+    m_overrides.reserve(256);
+    glGenTextures(1, &m_white);
+    glBindTexture(GL_TEXTURE_2D, m_white);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return true;
 }
 
@@ -142,6 +153,7 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [name, t] : m_textures) glDeleteTextures(1, &t);
+    if (m_white) glDeleteTextures(1, &m_white);
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& name) {
@@ -151,6 +163,7 @@ const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& name) {
     GpuMesh m;
     m.count = static_cast<GLsizei>(data.indices.size());
     m.centre = (data.boundsMin + data.boundsMax) * 0.5f;
+    m.closed = name != "plane"; // every other name, unknown ones included, is a closed solid
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
@@ -172,28 +185,26 @@ const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& name) {
 }
 
 GLuint SceneRenderer::texture(const std::string& name) {
+    if (name.empty()) return m_white;
     auto found = m_textures.find(name);
     if (found != m_textures.end()) return found->second;
+    if (name != "blob" && name != "stripes") {
+        // A PNG under assets/textures/; a missing or broken one is said once and drawn white,
+        // so the material's colour still shows.
+        const GLuint file = m_files.get(name).id;
+        return file ? file : m_white;
+    }
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    // Unknown names draw untextured (white): the material's colour still shows.
     if (name == "blob") {
         const auto pixels = blobPixels();
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    } else if (name == "stripes") {
+    } else {
         const auto pixels = stripesPixels();
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    } else {
-        // Said once per name (the texture is made once): the material's colour alone shows.
-        if (!name.empty() && m_engine)
-            m_engine->log().warning("Renderer: unknown main texture \"" + name + "\" (known: stripes); drawn untextured");
-        const uint8_t white[4] = {255, 255, 255, 255};
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
@@ -213,6 +224,13 @@ void SceneRenderer::draw(const GpuMesh& mesh, const core::Material& m, const glm
     glUniform2f(m_uTexOffset, m.textureOffset.x, m.textureOffset.y);
     glUniform1i(m_uLit, m.shader == "Unlit" ? 0 : 1);
     glBindTexture(GL_TEXTURE_2D, texture(m.texture));
+    if (mesh.closed) {
+        glEnable(GL_CULL_FACE);
+        // A mirroring transform (an odd number of negative scales) turns the windings round.
+        glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CW : GL_CCW);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
 }
@@ -233,8 +251,40 @@ void SceneRenderer::drawShadows(core::Scene& scene) {
     }
 }
 
+void SceneRenderer::drawParticles(core::Scene& scene) {
+    const GpuMesh& card = mesh("box");
+    for (const scene::ParticleEmitter& emitter : scene.each<scene::ParticleEmitter>()) {
+        for (const scene::Particle& p : emitter.particles()) {
+            m_particleMaterial.baseColor =
+                emitter.colors.empty() ? core::Color{1, 1, 1, 1} : emitter.colors[std::min<size_t>(p.colorIndex, emitter.colors.size() - 1)];
+            m_particleMaterial.baseColor.a = 1.0f;
+            // A thin card, a little longer than wide.
+            const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(p.rotation()),
+                                               {p.size, p.size * 0.6f, p.size * 0.08f});
+            draw(card, m_particleMaterial, model);
+        }
+    }
+}
+
+void SceneRenderer::collectOverrides(core::Scene& scene) {
+    m_overrides.clear();
+    for (const scene::LiquidLevel& liquid : scene.each<scene::LiquidLevel>())
+        m_overrides.emplace_back(&liquid.object(), liquid.drawMatrix());
+    for (const scene::AnimatorPose& pose : scene.each<scene::AnimatorPose>())
+        if (pose.posed()) m_overrides.emplace_back(&pose.object(), pose.drawMatrix());
+    // The first of an object's overrides wins; stable keeps the liquid before a pose.
+    std::stable_sort(m_overrides.begin(), m_overrides.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+const glm::mat4* SceneRenderer::overrideOf(const core::SceneObject* object) const {
+    if (m_overrides.empty()) return nullptr;
+    auto it = std::lower_bound(m_overrides.begin(), m_overrides.end(), object,
+                               [](const auto& entry, const core::SceneObject* o) { return entry.first < o; });
+    return it != m_overrides.end() && it->first == object ? &it->second : nullptr;
+}
+
 void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
-    m_engine = &engine;
+    m_files.use(engine);
     core::Scene& scene = engine.scene();
     const ViewSetup view = mainView(scene, engine.time().now(), screenSize);
     glViewport(0, 0, screenSize.x, screenSize.y);
@@ -247,10 +297,14 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
 
     m_opaque.clear();
     m_translucent.clear();
+    collectOverrides(scene);
     for (const scene::MeshRenderer& r : scene.each<scene::MeshRenderer>()) {
         if (!r.visible) continue;
         const GpuMesh& m = mesh(r.mesh);
-        const glm::mat4& model = r.transform().localToWorld();
+        const glm::mat4* special = overrideOf(&r.object());
+        const glm::mat4& model = special ? *special : r.transform().localToWorld();
+        // An empty bottle's liquid has no height left to draw.
+        if (special && glm::determinant(glm::mat3(model)) == 0.0f) continue;
         const float depth = (view.view * model * glm::vec4(m.centre, 1.0f)).z;
         const DrawItem item{&r, &m, model, depth};
         if (r.drawnMaterial().baseColor.a < 0.999f) m_translucent.push_back(item);
@@ -267,10 +321,10 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    // Mirrored transforms (negative scales) flip windings, so both sides are drawn.
-    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     for (const DrawItem& item : m_opaque) draw(item);
+    drawParticles(scene);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -278,6 +332,8 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
     for (const DrawItem& item : m_translucent) draw(item);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }
 

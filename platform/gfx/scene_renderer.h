@@ -1,6 +1,7 @@
 // Draws the scene's mesh renderers as the main camera sees them: procedural meshes, materials
-// with "_BaseColor" and an optional main texture, one directional light and ambient light.
-// Opaque objects first, then blob shadows, then translucent objects from far to near.
+// with "_BaseColor" and an optional main texture (procedural, or a PNG under assets/textures/),
+// one directional light and ambient light. Opaque objects and particles first, then blob
+// shadows, then translucent objects from far to near. Closed meshes are drawn front faces only.
 #pragma once
 
 #include <memory>
@@ -12,15 +13,18 @@
 
 #include "platform/core/assets_types.h"
 #include "platform/gfx/gl_program.h"
+#include "platform/gfx/texture_cache.h"
 
 namespace platform::core {
 class Engine;
 class Scene;
+class SceneObject;
 } // namespace platform::core
 
 namespace platform::scene {
 class Camera;
 class MeshRenderer;
+class ParticleEmitter;
 } // namespace platform::scene
 
 namespace platform::gfx {
@@ -61,6 +65,7 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
         glm::vec3 centre{0.0f};
+        bool closed = true; // every face has a back that is never seen
     };
     struct DrawItem {
         const scene::MeshRenderer* renderer;
@@ -74,16 +79,23 @@ private:
     void draw(const DrawItem& item);
     void draw(const GpuMesh& mesh, const core::Material& material, const glm::mat4& model);
     void drawShadows(core::Scene& scene);
+    void drawParticles(core::Scene& scene);
+    // The objects whose mesh is drawn with another matrix than their own (liquid levels, poses).
+    void collectOverrides(core::Scene& scene);
+    const glm::mat4* overrideOf(const core::SceneObject* object) const;
 
     GlProgram m_program;
     GLint m_uModel = -1, m_uViewProj = -1, m_uNormal = -1, m_uColor = -1, m_uTexScale = -1, m_uTexOffset = -1,
           m_uLight = -1, m_uLightColor = -1, m_uAmbient = -1, m_uLit = -1;
     std::unordered_map<std::string, GpuMesh> m_meshes;
     std::unordered_map<std::string, GLuint> m_textures;
+    TextureCache m_files{"textures", true};
+    GLuint m_white = 0;
+    std::vector<std::pair<const core::SceneObject*, glm::mat4>> m_overrides; // sorted by object
     std::vector<DrawItem> m_opaque;
     std::vector<DrawItem> m_translucent;
     core::Material m_shadowMaterial;
-    core::Engine* m_engine = nullptr; // the engine of the render() under way, for its log
+    core::Material m_particleMaterial;
 };
 
 } // namespace platform::gfx

@@ -1,6 +1,7 @@
 #include "platform/gfx/sdl_events.h"
 
 #include <glm/common.hpp>
+#include <SDL_gamecontroller.h>
 
 namespace platform::gfx {
 
@@ -35,7 +36,29 @@ KeyCode keyFromSdl(SDL_Keycode key) {
     }
 }
 
+std::optional<input::PadButton> padButtonFromSdl(int button) {
+    using input::PadButton;
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+    default: return std::nullopt;
+    }
+}
+
 namespace {
+
+// An axis of SDL's -32768..32767 as -1..1.
+float axisValue(Sint16 v) { return v < 0 ? static_cast<float>(v) / 32768.0f : static_cast<float>(v) / 32767.0f; }
 
 // SDL's mouse buttons are 1 (left), 2 (middle), 3 (right); the engine's are 0 (primary), 2, 1.
 int engineButton(Uint8 sdlButton) {
@@ -59,7 +82,28 @@ bool feedEvent(const SDL_Event& e, input::InputState& state, glm::ivec2 windowSi
     switch (e.type) {
     case SDL_QUIT: return true;
     case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state.focusLost();
         return e.window.event == SDL_WINDOWEVENT_CLOSE;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (auto button = padButtonFromSdl(e.cbutton.button)) {
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) state.padDown(*button);
+            else state.padUp(*button);
+        }
+        return false;
+    case SDL_CONTROLLERAXISMOTION: {
+        glm::vec2 stick = state.padStick();
+        // SDL's y grows downwards; the engine's stick is y up.
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick.x = axisValue(e.caxis.value);
+        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick.y = -axisValue(e.caxis.value);
+        else return false;
+        state.setPadStick(stick);
+        return false;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED:
+        for (size_t i = 0; i < input::kPadButtonCount; ++i) state.padUp(static_cast<input::PadButton>(i));
+        state.setPadStick(glm::vec2(0.0f));
+        return false;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) return false;

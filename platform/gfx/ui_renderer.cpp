@@ -25,7 +25,8 @@ void main() {
 
 // Mode 0: a rounded rectangle of corner radius uRadius over uRectMin..uRectMax, in window pixels
 // (gl_FragCoord's bottom-left origin is the engine's own); a radius of half the short side gives
-// a circle or a pill. Mode 1: text, the atlas's coverage in red.
+// a circle or a pill. Mode 1: text, the atlas's coverage in red. Mode 2: as mode 0, its colour
+// the sprite's texel tinted by uColor.
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 uniform vec4 uColor;
@@ -38,6 +39,8 @@ uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
     float coverage = 1.0;
+    vec4 tint = uColor;
+    if (uMode == 2) tint *= texture(uAtlas, vUv);
     if (uMode == 1) {
         coverage = texture(uAtlas, vUv).r;
     } else if (uEllipse == 1) {
@@ -51,17 +54,17 @@ void main() {
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
         coverage = clamp(0.5 - d, 0.0, 1.0);
     }
-    fragColor = vec4(uColor.rgb, uColor.a * coverage);
+    fragColor = vec4(tint.rgb, tint.a * coverage);
 }
 )";
 
 enum Shape { Square = 0, Circle = 1, Rounded = 2 };
 
-int shapeOf(const ui::Image& image) {
-    const std::string& name = image.sprite ? image.sprite->name : image.shape;
+int builtInShape(const std::string& name) {
     if (name == "square") return Square;
     if (name == "circle") return Circle;
-    return Rounded;
+    if (name == "rounded") return Rounded;
+    return -1;
 }
 
 glm::vec4 rgba(const core::Color& c) { return {c.r, c.g, c.b, c.a}; }
@@ -118,14 +121,15 @@ void UiRenderer::upload(GLsizei count) {
     glDrawArrays(GL_TRIANGLES, 0, count);
 }
 
-void UiRenderer::drawShape(glm::vec2 min, glm::vec2 max, glm::vec4 color, int shape) {
+void UiRenderer::drawShape(glm::vec2 min, glm::vec2 max, glm::vec4 color, int shape, float radius, GLuint sprite) {
     if (color.a <= 0.0f || max.x <= min.x || max.y <= min.y) return;
     const float shortSide = std::min(max.x - min.x, max.y - min.y);
-    glUniform1i(m_uMode, 0);
+    glUniform1i(m_uMode, sprite ? 2 : 0);
+    if (sprite) glBindTexture(GL_TEXTURE_2D, sprite);
     glUniform4f(m_uColor, color.r, color.g, color.b, color.a);
     glUniform2f(m_uRectMin, min.x, min.y);
     glUniform2f(m_uRectMax, max.x, max.y);
-    glUniform1f(m_uRadius, shape == Rounded ? std::min(shortSide * 0.25f, 24.0f) : 0.0f);
+    glUniform1f(m_uRadius, shape == Circle ? 0.0f : std::clamp(radius, 0.0f, shortSide * 0.5f));
     glUniform1i(m_uEllipse, shape == Circle ? 1 : 0);
     m_vertices.clear();
     m_vertices.insert(m_vertices.end(), {{{min.x, min.y}, {0, 0}}, {{max.x, min.y}, {1, 0}}, {{max.x, max.y}, {1, 1}},
@@ -159,10 +163,28 @@ void UiRenderer::drawText(const std::string& text, glm::vec2 min, glm::vec2 max,
     upload(static_cast<GLsizei>(m_vertices.size()));
 }
 
+void UiRenderer::drawImage(const ui::Image& image, const ui::UiElement& e) {
+    const std::string& name = image.sprite ? image.sprite->name : image.shape;
+    int shape = builtInShape(name);
+    GLuint texture = 0;
+    if (shape < 0 && image.sprite) {
+        texture = m_sprites.get(name).id;
+        // A missing sprite keeps the look it had before PNGs: a rounded rectangle.
+        shape = texture ? Square : Rounded;
+    } else if (shape < 0) {
+        shape = Rounded;
+    }
+    const float shortSide = std::min(e.rect.max.x - e.rect.min.x, e.rect.max.y - e.rect.min.y);
+    float radius = shape == Rounded ? std::min(shortSide * 0.25f, 24.0f) : 0.0f;
+    if (image.cornerRadius >= 0.0f) radius = image.cornerRadius * std::min(e.scale.x, e.scale.y);
+    drawShape(e.rect.min, e.rect.max, rgba(image.color), shape, radius, texture);
+}
+
 void UiRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
     auto* uiSystem = engine.findService<ui::UiSystem>();
     if (!uiSystem) return;
     uiSystem->layout(screenSize);
+    m_sprites.use(engine);
     glViewport(0, 0, screenSize.x, screenSize.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -174,8 +196,7 @@ void UiRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
     glBindTexture(GL_TEXTURE_2D, m_atlas);
     glBindVertexArray(m_vao);
     for (const ui::UiElement& e : uiSystem->drawList()) {
-        if (const auto* image = e.object->get<ui::Image>(); image && image->enabled())
-            drawShape(e.rect.min, e.rect.max, rgba(image->color), shapeOf(*image));
+        if (const auto* image = e.object->get<ui::Image>(); image && image->enabled()) drawImage(*image, e);
         if (const auto* label = e.object->get<ui::TextLabel>(); label && label->enabled())
             drawText(label->text, e.rect.min, e.rect.max, label->fontSize * e.scale.y, rgba(label->color),
                      static_cast<int>(label->alignment));

@@ -1,6 +1,7 @@
 // Draws the UI over the scene in canvas order: images as tinted shapes (square, circle, rounded
-// rectangle; a sprite draws as the built-in shape of its name, else as a rounded rectangle) and
-// text labels in DejaVu Sans. Sliders show through their images and fill rect.
+// rectangle, with an optional corner radius), sprites (a built-in shape of that name, else a PNG
+// under assets/sprites/, tinted; a missing one draws as a rounded rectangle) and text labels in
+// DejaVu Sans. Sliders show through their images and fill rect.
 #pragma once
 
 #include <string>
@@ -10,9 +11,15 @@
 
 #include "platform/gfx/font.h"
 #include "platform/gfx/gl_program.h"
+#include "platform/gfx/texture_cache.h"
 
 namespace platform::core {
 class Engine;
+}
+
+namespace platform::ui {
+class Image;
+struct UiElement;
 }
 
 namespace platform::gfx {
@@ -33,7 +40,10 @@ private:
         glm::vec2 position;
         glm::vec2 uv;
     };
-    void drawShape(glm::vec2 min, glm::vec2 max, glm::vec4 color, int shape);
+    // shape: 0 square, 1 circle (an ellipse), 2 rounded; `radius` in pixels for the square and
+    // rounded ones; `sprite` a texture drawn tinted over the rect (0 for none).
+    void drawShape(glm::vec2 min, glm::vec2 max, glm::vec4 color, int shape, float radius, GLuint sprite);
+    void drawImage(const ui::Image& image, const ui::UiElement& element);
     void drawText(const std::string& text, glm::vec2 min, glm::vec2 max, float pixels, glm::vec4 color, int alignment);
     void upload(GLsizei count);
 
@@ -41,6 +51,7 @@ private:
     GLint m_uScreen = -1, m_uColor = -1, m_uMode = -1, m_uRectMin = -1, m_uRectMax = -1, m_uRadius = -1, m_uEllipse = -1;
     GLuint m_vao = 0, m_vbo = 0, m_atlas = 0;
     Font m_font;
+    TextureCache m_sprites{"sprites", false};
     std::vector<QuadVertex> m_vertices;
     std::vector<GlyphQuad> m_glyphs;
 };

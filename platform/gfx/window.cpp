@@ -64,10 +64,16 @@ std::unique_ptr<Window> Window::open(const WindowDesc& desc, std::string& error)
     }
     // The runner paces frames itself, at the game's own target rate.
     SDL_GL_SetSwapInterval(0);
-    return std::unique_ptr<Window>(new Window(window, context));
+    auto opened = std::unique_ptr<Window>(new Window(window, context));
+    // Without controller support the game still plays on the keyboard, mouse and touches.
+    // Controllers plugged in already arrive as "added" events with the first poll.
+    opened->m_controllerSupport = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    return opened;
 }
 
 Window::~Window() {
+    for (void* c : m_controllers) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
+    if (m_controllerSupport) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
     SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -90,11 +96,31 @@ void Window::pollEvents(input::InputState& state) {
     const glm::ivec2 drawable = drawableSize();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_CONTROLLERDEVICEADDED) openController(e.cdevice.which);
+        if (e.type == SDL_CONTROLLERDEVICEREMOVED) closeController(e.cdevice.which);
         const bool taken = m_eventHook && m_eventHook(e);
         if (taken && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
         if (feedEvent(e, state, {ww, wh}, drawable)) m_closeRequested = true;
     }
     state.setScreenSize(drawable.x, drawable.y);
+}
+
+void Window::openController(int deviceIndex) {
+    if (!m_controllerSupport || !SDL_IsGameController(deviceIndex)) return;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (void* c : m_controllers)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(c))) == id) return;
+    if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex)) m_controllers.push_back(c);
+}
+
+void Window::closeController(int instanceId) {
+    for (size_t i = 0; i < m_controllers.size(); ++i) {
+        auto* c = static_cast<SDL_GameController*>(m_controllers[i]);
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != instanceId) continue;
+        SDL_GameControllerClose(c);
+        m_controllers.erase(m_controllers.begin() + static_cast<long>(i));
+        return;
+    }
 }
 
 void Window::present() { SDL_GL_SwapWindow(m_window); }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -38,7 +39,8 @@ public:
     // SDL's video driver in use ("x11", "wayland", "offscreen", ...).
     std::string videoDriver() const;
 
-    // Feeds every pending window event into `state` (pointer, touches, keys), converting SDL's
+    // Feeds every pending window event into `state` (pointer, touches, keys, game controllers,
+    // the loss of focus), converting SDL's
     // top-left coordinates to the engine's bottom-left pixels. Call after state.beginFrame().
     void pollEvents(input::InputState& state);
     // Sees every event before the game does (a developer overlay); returning true takes it from
@@ -58,9 +60,14 @@ public:
 private:
     Window(SDL_Window* window, void* context) : m_window(window), m_context(context) {}
 
+    void openController(int deviceIndex);
+    void closeController(int instanceId);
+
     SDL_Window* m_window;
     void* m_context;
     bool m_closeRequested = false;
+    bool m_controllerSupport = false;
+    std::vector<void*> m_controllers; // SDL_GameController handles, open while plugged in
     EventHook m_eventHook;
 };
 

@@ -12,7 +12,7 @@ namespace platform::input {
 
 namespace {
 
-constexpr std::string_view kKinds = "down, move, up, drag, key, keydown, keyup or touch";
+constexpr std::string_view kKinds = "down, move, up, drag, key, keydown, keyup, touch, pad, paddown, padup or stick";
 
 // Splits a line (comment already cut off) at spaces and tabs.
 std::vector<std::string_view> splitWords(std::string_view line) {
@@ -68,6 +68,17 @@ public:
             if (kind != "keydown") addKey(frame, InputEventKind::KeyUp, key);
         } else if (kind == "touch") {
             parseTouch(frame, args);
+        } else if (kind == "pad" || kind == "paddown" || kind == "padup") {
+            expectArgs(kind, args, 1, "BUTTON");
+            PadButton button = padButton(args[0]);
+            if (kind != "padup") addPad(frame, InputEventKind::PadDown, button);
+            if (kind != "paddown") addPad(frame, InputEventKind::PadUp, button);
+        } else if (kind == "stick") {
+            expectArgs(kind, args, 2, "X Y");
+            glm::vec2 at = position(args[0], args[1]);
+            if (std::abs(at.x) > 1.0f || std::abs(at.y) > 1.0f)
+                fail("stick position " + std::string(args[0]) + " " + std::string(args[1]) + " is outside -1..1");
+            add(frame, InputEventKind::PadStick, at);
         } else {
             fail("unknown event kind " + quoted(kind) + " (expected " + std::string(kKinds) + ")");
         }
@@ -108,6 +119,14 @@ private:
         if (!key) fail("unknown key name " + quoted(name) + " (names are case-sensitive: A, 0, Escape, Space, LeftArrow, F1, ...)");
         if (*key == KeyCode::None) fail("the key name 'None' stands for no key and cannot be pressed");
         return *key;
+    }
+
+    PadButton padButton(std::string_view name) const {
+        std::optional<PadButton> button = padButtonFromName(name);
+        if (!button)
+            fail("unknown controller button " + quoted(name) +
+                 " (A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight)");
+        return *button;
     }
 
     void parseDrag(int frame, const std::vector<std::string_view>& args) {
@@ -154,6 +173,9 @@ private:
     void addKey(int frame, InputEventKind kind, KeyCode key) {
         m_out.push_back(InputEvent{frame, kind, glm::vec2(0.0f), 0, key, m_line});
     }
+    void addPad(int frame, InputEventKind kind, PadButton button) {
+        m_out.push_back(InputEvent{frame, kind, glm::vec2(0.0f), 0, KeyCode::None, m_line, button});
+    }
 
     const std::string& m_file;
     int m_line;
@@ -172,6 +194,9 @@ void apply(const InputEvent& event, InputState& state) {
     case InputEventKind::TouchMove: state.touchMove(event.touchId, event.position); break;
     case InputEventKind::TouchEnd: state.touchEnd(event.touchId, event.position); break;
     case InputEventKind::TouchCancel: state.touchCancel(event.touchId); break;
+    case InputEventKind::PadDown: state.padDown(event.pad); break;
+    case InputEventKind::PadUp: state.padUp(event.pad); break;
+    case InputEventKind::PadStick: state.setPadStick(event.position); break;
     }
 }
 

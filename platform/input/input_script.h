@@ -5,6 +5,7 @@
 
 #include "platform/input/input_state.h"
 #include "platform/input/key_code.h"
+#include "platform/input/pad_button.h"
 
 #include <glm/vec2.hpp>
 
@@ -31,17 +32,20 @@ private:
     int m_line;
 };
 
-enum class InputEventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, TouchBegin, TouchMove, TouchEnd, TouchCancel };
+enum class InputEventKind {
+    PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, TouchBegin, TouchMove, TouchEnd, TouchCancel, PadDown, PadUp, PadStick
+};
 
 // One call to make on an InputState; scripted kinds that stand for several calls (key, drag)
 // arrive here already expanded.
 struct InputEvent {
     int frame = 0;
     InputEventKind kind = InputEventKind::PointerMove;
-    glm::vec2 position{0.0f};    // pointer and touch kinds
+    glm::vec2 position{0.0f};    // pointer and touch kinds; the stick's x and y for PadStick
     int touchId = 0;             // touch kinds
     KeyCode key = KeyCode::None; // key kinds
     int line = 0;                // the script line it came from
+    PadButton pad = PadButton::A; // PadDown, PadUp
 };
 
 class InputScript {

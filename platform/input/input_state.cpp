@@ -15,6 +15,10 @@ bool validKey(KeyCode key) {
     return key != KeyCode::None && index < kKeyCodeCount;
 }
 
+bool validPad(PadButton button) { return static_cast<std::size_t>(button) < kPadButtonCount; }
+
+float stickAxis(float v) { return v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : (v == v ? v : 0.0f)); }
+
 bool isLive(const Touch& touch) {
     return touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled;
 }
@@ -52,6 +56,9 @@ void InputState::beginFrame() {
     for (auto& button : m_buttons) button.pressed = button.released = false;
     m_keysPressed.reset();
     m_keysReleased.reset();
+    m_padPressed.reset();
+    m_padReleased.reset();
+    m_focusLost = false;
 
     // Compacting in place keeps the touches in the order they began.
     int kept = 0;
@@ -155,6 +162,36 @@ void InputState::keyUp(KeyCode key) {
     m_keysHeld.reset(index);
     m_keysReleased.set(index);
 }
+
+bool InputState::padHeld(PadButton button) const {
+    return validPad(button) && m_padHeld.test(static_cast<std::size_t>(button));
+}
+
+bool InputState::padPressedThisFrame(PadButton button) const {
+    return validPad(button) && m_padPressed.test(static_cast<std::size_t>(button));
+}
+
+bool InputState::padReleasedThisFrame(PadButton button) const {
+    return validPad(button) && m_padReleased.test(static_cast<std::size_t>(button));
+}
+
+void InputState::padDown(PadButton button) {
+    if (!validPad(button)) return;
+    auto index = static_cast<std::size_t>(button);
+    if (m_padHeld.test(index)) return;
+    m_padHeld.set(index);
+    m_padPressed.set(index);
+}
+
+void InputState::padUp(PadButton button) {
+    if (!validPad(button)) return;
+    auto index = static_cast<std::size_t>(button);
+    if (!m_padHeld.test(index)) return;
+    m_padHeld.reset(index);
+    m_padReleased.set(index);
+}
+
+void InputState::setPadStick(glm::vec2 stick) { m_padStick = {stickAxis(stick.x), stickAxis(stick.y)}; }
 
 void InputState::setScreenSize(int width, int height) {
     m_screenSize = glm::ivec2(width < 1 ? 1 : width, height < 1 ? 1 : height);

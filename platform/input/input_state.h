@@ -5,6 +5,7 @@
 
 #include "platform/core/screen.h"
 #include "platform/input/key_code.h"
+#include "platform/input/pad_button.h"
 
 #include <glm/vec2.hpp>
 
@@ -56,6 +57,16 @@ public:
     // True when `key` came up during this frame, even if it also went down in it.
     bool keyReleasedThisFrame(KeyCode key) const;
 
+    // Game controller buttons (of every controller at once) and its left stick: x right, y up,
+    // each within -1..1, (0, 0) at rest.
+    bool padHeld(PadButton button) const;
+    bool padPressedThisFrame(PadButton button) const;
+    bool padReleasedThisFrame(PadButton button) const;
+    glm::vec2 padStick() const { return m_padStick; }
+
+    // The window lost the input focus during this frame (only a window reports it).
+    bool focusLostThisFrame() const { return m_focusLost; }
+
     // The screen (window or render target) size in pixels; core::kDefaultScreenSize until set.
     glm::ivec2 screenSize() const { return m_screenSize; }
 
@@ -86,6 +97,15 @@ public:
     void keyDown(KeyCode key);
     void keyUp(KeyCode key);
 
+    // A controller button goes down / comes up; a repeat while it is held is no new press. Values
+    // outside the enum are ignored.
+    void padDown(PadButton button);
+    void padUp(PadButton button);
+    // Sets the left stick; each axis is limited to -1..1 (NaN counts as 0).
+    void setPadStick(glm::vec2 stick);
+    // The window lost the input focus.
+    void focusLost() { m_focusLost = true; }
+
     // Sets the screen size; values below 1 become 1 so that conversions never divide by zero.
     void setScreenSize(int width, int height);
 
@@ -113,6 +133,11 @@ private:
     std::bitset<kKeyCodeCount> m_keysHeld;
     std::bitset<kKeyCodeCount> m_keysPressed;
     std::bitset<kKeyCodeCount> m_keysReleased;
+    std::bitset<kPadButtonCount> m_padHeld;
+    std::bitset<kPadButtonCount> m_padPressed;
+    std::bitset<kPadButtonCount> m_padReleased;
+    glm::vec2 m_padStick{0.0f};
+    bool m_focusLost = false;
     glm::ivec2 m_screenSize = core::kDefaultScreenSize;
     bool m_touchDrivesPointer = false;
     bool m_pointerTouchActive = false;

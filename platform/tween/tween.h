@@ -36,6 +36,7 @@ struct Tween {
     bool forward = true;    // the current leg runs from the start value to the target
     bool hasTarget = false; // ends quietly once `target` is gone
     bool hasOwner = false;  // ends quietly once `owner` is gone; callbacks are blamed on it
+    bool whilePaused = false; // runs on through a pause, as the UI layer's tweens do
     uint32_t generation = 0;
     int legsLeft = 0;       // legs to run after the current one; -1: endless
     float duration = 0.0f;  // of one leg

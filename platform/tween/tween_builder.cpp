@@ -48,4 +48,9 @@ TweenBuilder& TweenBuilder::owner(core::Component& component) {
     return *this;
 }
 
+TweenBuilder& TweenBuilder::whilePaused() {
+    if (Tween* t = record()) t->whilePaused = true;
+    return *this;
+}
+
 } // namespace platform::tween

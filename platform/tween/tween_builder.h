@@ -46,6 +46,10 @@ public:
     // the tween ends quietly once the component is destroyed.
     TweenBuilder& owner(core::Component& component);
 
+    // Runs on while the game is paused, on real time. Tweens of UI objects (target or owner under
+    // a canvas) do so without being told; this is for the others.
+    TweenBuilder& whilePaused();
+
     // The tween's handle, to cancel it or ask whether it still runs; also by conversion.
     TweenHandle handle() const { return m_handle; }
     operator TweenHandle() const { return m_handle; }

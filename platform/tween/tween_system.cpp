@@ -145,15 +145,26 @@ bool TweenSystem::isTweening(const core::SceneObject& target) const {
 
 bool TweenSystem::isRunning(TweenHandle handle) const { return find(handle) != nullptr; }
 
-void TweenSystem::runStage(core::Engine& engine) { update(engine, engine.time().frameSeconds()); }
+void TweenSystem::runStage(core::Engine& engine) {
+    if (engine.paused()) update(engine, engine.time().realFrameSeconds(), true);
+    else update(engine, engine.time().frameSeconds());
+}
 
-void TweenSystem::update(core::Engine& engine, double seconds) {
+bool TweenSystem::runsWhilePaused(const Tween& t) {
+    if (t.whilePaused) return true;
+    if (t.hasTarget && t.target.valid() && core::Engine::inUiLayer(*t.target.get())) return true;
+    return t.hasOwner && t.owner.valid() && core::Engine::inUiLayer(t.owner.get()->object());
+}
+
+void TweenSystem::update(core::Engine& engine, double seconds, bool pausedOnly) {
     // Tweens that callbacks start during this loop are appended past `count`: they first update
     // next time. Slots are only freed after the loop, so none is reused while the loop runs.
     const size_t count = m_order.size();
     for (size_t i = 0; i < count; ++i) {
         Tween& t = m_slots[m_order[i]];
-        if (t.state == TweenState::Live) advance(engine, t, seconds);
+        if (t.state != TweenState::Live) continue;
+        if (pausedOnly && !runsWhilePaused(t)) continue;
+        advance(engine, t, seconds);
     }
     size_t kept = 0;
     for (size_t i = 0; i < m_order.size(); ++i) {

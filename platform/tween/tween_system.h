@@ -72,11 +72,16 @@ public:
     // Slots in the pool (live, ended this update, or free for reuse).
     size_t poolSize() const { return m_slots.size(); }
 
-    // Advances every tween by `seconds`: values, then update callbacks, then completions. Each
-    // callback runs through engine.guarded, so one that throws is logged and the rest go on.
-    void update(core::Engine& engine, double seconds);
-    // The frame's tween phase: update by the frame time.
+    // Advances every tween by `seconds` (with `pausedOnly`, only those that run while the game is
+    // paused): values, then update callbacks, then completions. Each callback runs through
+    // engine.guarded, so one that throws is logged and the rest go on.
+    void update(core::Engine& engine, double seconds, bool pausedOnly = false);
+    // The frame's tween phase: update by the frame time; while the game is paused, only the UI
+    // layer's tweens and those started whilePaused, by the real frame time.
     void runStage(core::Engine& engine) override;
+    // The tween runs while the game is paused: started whilePaused, or its target or owner is in
+    // the UI layer.
+    static bool runsWhilePaused(const Tween& t);
     // Ends the tweens that belonged to the scene just torn down: those whose target or owner is
     // gone and those tied to neither.
     void onSceneLoaded(core::Scene& scene) override;

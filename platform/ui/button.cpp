@@ -7,7 +7,7 @@ SCENTSTACK_REGISTER(platform::ui::Button, platform::core::Component, "Button")
 
 namespace platform::ui {
 
-void Button::describe(core::TypeBuilder<Button>& t) { SCENTSTACK_FIELDS(t, onClick, interactable); }
+void Button::describe(core::TypeBuilder<Button>& t) { SCENTSTACK_FIELDS(t, onClick, interactable, mainButton); }
 
 void Button::click() {
     if (interactable && isActiveAndEnabled()) runBindings(onClick, *this, "onClick");

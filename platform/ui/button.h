@@ -19,6 +19,9 @@ public:
 
     std::vector<Binding> onClick;
     bool interactable = true;
+    // The screen's main button: Return and the controller's A button click it while it can be
+    // seen and pressed (see UiSystem::pressMainButton).
+    bool mainButton = false;
 
     // Runs the onClick bindings in order if the button is interactable, active and enabled.
     void click();

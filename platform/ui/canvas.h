@@ -24,6 +24,9 @@ public:
     // Draw order among canvases: higher draws later, on top (ties: later in creation order on top).
     int sortOrder = 0;
 
+    // Everything under a canvas is UI: it runs on while the game is paused.
+    bool startsUiLayer() const override { return true; }
+
     // Screen pixels per reference unit on a screen of `screenSize`.
     static float scaleFor(glm::ivec2 screenSize);
 };

@@ -6,6 +6,6 @@ SCENTSTACK_REGISTER(platform::ui::Image, platform::core::Component, "Image")
 
 namespace platform::ui {
 
-void Image::describe(core::TypeBuilder<Image>& t) { SCENTSTACK_FIELDS(t, color, shape, sprite, raycastTarget); }
+void Image::describe(core::TypeBuilder<Image>& t) { SCENTSTACK_FIELDS(t, color, shape, sprite, cornerRadius, raycastTarget); }
 
 } // namespace platform::ui

@@ -78,6 +78,32 @@ void UiSystem::pointerUp(glm::vec2 screenPos) {
     if (releasedOnIt) forEach<Button>(receiver, [](Button& button) { button.click(); });
 }
 
+Button* UiSystem::pressMainButton() {
+    layout(m_screenSize);
+    // find() lays the UI out again, so the candidates are taken from the list first.
+    Button* chosen = nullptr;
+    const auto& elements = m_layout.elements();
+    for (size_t i = elements.size(); i-- > 0 && !chosen;) {
+        core::SceneObject* object = elements[i].object;
+        Button* button = object->get<Button>();
+        if (!button || !button->mainButton || !button->interactable || !button->isActiveAndEnabled()) continue;
+        const glm::vec2 centre = elements[i].rect.center();
+        if (find(centre).receiver == object) chosen = button;
+        break; // the topmost main button decides; one out of reach is not pressed
+    }
+    if (chosen) chosen->click();
+    return chosen;
+}
+
+void UiSystem::cancelPress() {
+    const core::Ref<core::SceneObject> receiver = std::exchange(m_pressed, {});
+    forEach<PointerArea>(receiver, [](PointerArea& area) { area.pointerUp(); });
+}
+
+void UiSystem::onPauseChanged(bool paused) {
+    if (paused) cancelPress();
+}
+
 void UiSystem::onSceneLoaded(core::Scene&) {
     m_pressed.reset();
     m_layout.clear();

@@ -20,6 +20,8 @@ class Engine;
 
 namespace platform::ui {
 
+class Button;
+
 // Hit rules. An object takes the pointer through its Image (enabled, active and raycastTarget
 // true); an object without an Image takes it through an active, enabled Button or PointerArea of
 // its own, over its rect. The topmost such object under the pointer, in draw order (see
@@ -55,11 +57,21 @@ public:
     // The pointer comes up at `screenPos`: ends the press (see the class comment). Without an open
     // press nothing happens.
     void pointerUp(glm::vec2 screenPos);
+    // Clicks the main button a player sees: the topmost interactable Button marked mainButton
+    // that a press at the centre of its rect would reach (one under a panel or shield is not
+    // seen). Returns the button clicked, or null when no main button is in reach.
+    Button* pressMainButton();
+    // Ends the open press as a release that clicks nothing: pointer areas get onPointerUp.
+    void cancelPress();
+
     // The object holding the open press (empty when none, or once it is destroyed).
     core::Ref<core::SceneObject> pressed() const { return m_pressed; }
 
     // A new scene drops the open press and the old layout.
     void onSceneLoaded(core::Scene& scene) override;
+    // Pausing lifts the finger (cancelPress): the game sees its touch end, and a drag cannot
+    // carry on from where the pointer went while the game stood still.
+    void onPauseChanged(bool paused) override;
     // Adds "ui": {"screenSize": [w, h], "pressed": path or null}.
     void dumpState(nlohmann::json& dump) const override;
 

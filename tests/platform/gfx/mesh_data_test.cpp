@@ -65,3 +65,29 @@ TEST(MeshData, TheLiquidFitsInsideTheBottleAndEveryRendererMeshNameIsBuilt) {
 }
 
 } // namespace
+
+namespace {
+
+// Every triangle is wound the same way round its outward normal, counter-clockwise seen from
+// outside on the engine's left-handed axes (so its right-handed cross product points inwards),
+// as the renderer's back-face culling expects. A degenerate triangle (a lathe's pole) is skipped.
+TEST(MeshData, EveryTriangleIsWoundCounterClockwiseSeenFromOutside) {
+    for (std::string_view name : platform::scene::MeshRenderer::kMeshNames) {
+        SCOPED_TRACE(std::string(name));
+        const auto m = buildMesh(name);
+        int wrong = 0, counted = 0;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            const auto& a = m.vertices[m.indices[i]];
+            const auto& b = m.vertices[m.indices[i + 1]];
+            const auto& c = m.vertices[m.indices[i + 2]];
+            const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+            if (glm::length(face) < 1e-9f) continue;
+            ++counted;
+            if (glm::dot(face, a.normal + b.normal + c.normal) >= 0.0f) ++wrong;
+        }
+        EXPECT_GT(counted, 0);
+        EXPECT_EQ(wrong, 0) << "triangles wound the other way";
+    }
+}
+
+} // namespace

@@ -1,5 +1,10 @@
 #include "platform/gfx/render_fixture.h"
 
+#include <fstream>
+
+#include <unistd.h>
+
+#include "platform/assets/file_asset_source.h"
 #include "platform/scene/camera.h"
 
 namespace render_test {
@@ -7,6 +12,22 @@ namespace render_test {
 std::unique_ptr<platform::gfx::Window> RenderTest::s_window;
 std::unique_ptr<platform::gfx::Renderer> RenderTest::s_renderer;
 std::string RenderTest::s_skipReason;
+
+const std::filesystem::path& RenderTest::assetsDir() {
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::path(::testing::TempDir()) / ("scentstack_render_assets_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(d);
+        std::filesystem::create_directories(d / "scenes");
+        std::ofstream(d / "project.json") << "{}";
+        std::ofstream(d / "scenes" / "index.json") << R"({"scenes": []})";
+        return d;
+    }();
+    return dir;
+}
+
+std::shared_ptr<AssetSource> RenderTest::assetSource() {
+    return std::make_shared<platform::assets::FileAssetSource>(assetsDir());
+}
 
 SceneObject& RenderTest::camera(glm::vec3 position, glm::vec3 euler) {
     SceneObject& o = scene().createObject("Main Camera");

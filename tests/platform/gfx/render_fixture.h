@@ -1,11 +1,14 @@
 // Rendering tests' common ground: a window on SDL's off-screen driver (no X server needed) with
 // a GL 3.3 core context, opened once per test program, and an engine with the UI service whose
-// frame is drawn and read back. Tests skip, saying why, where no GL context can be made.
+// frame is drawn and read back. The engine reads a scratch assets folder of this test program
+// (assetsDir()), where tests put the PNG textures and sprites they draw. Tests skip, saying why,
+// where no GL context can be made.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -44,6 +47,25 @@ protected:
 
     Scene& scene() { return engine.scene(); }
 
+    // The assets folder the engine reads: a minimal project, made once per test program.
+    static const std::filesystem::path& assetsDir();
+    // Writes a `size` PNG filled by `color(x, y)` ({r, g, b, a}, y from the top) under assetsDir().
+    template <class F>
+    static void writeTestPng(const std::string& relative, glm::ivec2 size, F&& color) {
+        platform::gfx::Image image;
+        image.size = size;
+        image.rgba.resize(static_cast<size_t>(size.x) * size.y * 4);
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const glm::u8vec4 c = color(x, y);
+                for (int k = 0; k < 4; ++k) image.rgba[(static_cast<size_t>(y) * size.x + x) * 4 + k] = c[k];
+            }
+        const auto file = assetsDir() / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::string error;
+        ASSERT_TRUE(platform::gfx::writePng(file, image, error)) << error;
+    }
+
     // A camera tagged "MainCamera" at `position`, turned by `euler` degrees, with a dark background.
     SceneObject& camera(glm::vec3 position, glm::vec3 euler = glm::vec3(0.0f));
 
@@ -61,11 +83,13 @@ protected:
         return {px[0], px[1], px[2], px[3]};
     }
 
+    static std::shared_ptr<AssetSource> assetSource();
+
     static std::unique_ptr<platform::gfx::Window> s_window;
     static std::unique_ptr<platform::gfx::Renderer> s_renderer;
     static std::string s_skipReason;
 
-    Engine engine;
+    Engine engine{assetSource()};
     platform::ui::UiSystem& ui = engine.addService<platform::ui::UiSystem>(engine);
 };
 

@@ -165,8 +165,10 @@ TEST_F(SceneDrawing, AnUnknownMainTextureIsReportedOnceAndDrawnInTheMaterialsCol
     EXPECT_EQ(dominant(pixel(image, onScreen(cam, {0, 0, 0}))), 0);
     int said = 0;
     for (const auto& line : engine.log().lines())
-        if (line.text.find("unknown main texture \"no_such_texture\"") != std::string::npos) ++said;
-    EXPECT_EQ(said, 1);
+        if (line.text.find("main texture \"no_such_texture\" cannot be loaded") != std::string::npos &&
+            line.text.find("no_such_texture.png") != std::string::npos)
+            ++said;
+    EXPECT_EQ(said, 1) << "the missing file is named once";
 }
 
 class UiDrawing : public RenderTest {};

@@ -2,6 +2,8 @@
 // once, here; touches drive touches; the mouse copies SDL makes of touches are ignored.
 #include <gtest/gtest.h>
 
+#include <SDL_gamecontroller.h>
+
 #include "platform/gfx/sdl_events.h"
 
 namespace {
@@ -68,6 +70,60 @@ TEST(SdlEvents, KeysMapToTheEnginesKeyCodes) {
         {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_RCTRL, KeyCode::RightControl}, {SDLK_CAPSLOCK, KeyCode::None},
     };
     for (const auto& [sdl, key] : cases) EXPECT_EQ(keyFromSdl(sdl), key) << sdl;
+}
+
+} // namespace
+
+namespace {
+
+using platform::input::PadButton;
+
+TEST(SdlEvents, ControllerButtonsAndTheLeftStickReachThePadState) {
+    InputState state;
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    feedEvent(e, state, kWindow, kWindow);
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    feedEvent(e, state, kWindow, kWindow);
+    EXPECT_TRUE(state.padPressedThisFrame(PadButton::A));
+    EXPECT_TRUE(state.padHeld(PadButton::Start));
+
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    axis.caxis.value = -32768;
+    feedEvent(axis, state, kWindow, kWindow);
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    axis.caxis.value = 32767; // SDL's down
+    feedEvent(axis, state, kWindow, kWindow);
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTX; // not the steering stick
+    axis.caxis.value = 32767;
+    feedEvent(axis, state, kWindow, kWindow);
+    EXPECT_EQ(state.padStick(), glm::vec2(-1.0f, -1.0f));
+
+    // Unplugged while held: nothing stays down.
+    state.beginFrame();
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    feedEvent(removed, state, kWindow, kWindow);
+    EXPECT_FALSE(state.padHeld(PadButton::A));
+    EXPECT_TRUE(state.padReleasedThisFrame(PadButton::Start));
+    EXPECT_EQ(state.padStick(), glm::vec2(0.0f));
+}
+
+TEST(SdlEvents, LosingTheFocusIsReportedForTheFrame) {
+    InputState state;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    feedEvent(e, state, kWindow, kWindow);
+    EXPECT_FALSE(state.focusLostThisFrame());
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    EXPECT_FALSE(feedEvent(e, state, kWindow, kWindow));
+    EXPECT_TRUE(state.focusLostThisFrame());
+    state.beginFrame();
+    EXPECT_FALSE(state.focusLostThisFrame());
 }
 
 } // namespace

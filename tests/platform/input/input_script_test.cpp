@@ -88,8 +88,8 @@ TEST(InputScriptParseTest, BadLinesNameTheFileTheLineAndTheFault) {
         std::string_view message;
     };
     const Case cases[] = {
-        {"0 jump 1 2", 1, "unknown event kind 'jump' (expected down, move, up, drag, key, keydown, keyup or touch)"},
-        {"0 Down 1 2", 1, "unknown event kind 'Down' (expected down, move, up, drag, key, keydown, keyup or touch)"},
+        {"0 jump 1 2", 1, "unknown event kind 'jump' (expected down, move, up, drag, key, keydown, keyup, touch, pad, paddown, padup or stick)"},
+        {"0 Down 1 2", 1, "unknown event kind 'Down' (expected down, move, up, drag, key, keydown, keyup, touch, pad, paddown, padup or stick)"},
         {"# c\n\n7", 3, "missing event kind after the frame number"},
         {"0 down 1", 1, "'down' takes 2 arguments (X Y), got 1"},
         {"0 move 1 2 3", 1, "'move' takes 2 arguments (X Y), got 3"},
@@ -122,6 +122,10 @@ TEST(InputScriptParseTest, BadLinesNameTheFileTheLineAndTheFault) {
         {"0 touch 1 begin 1", 1, "'touch ID begin' takes 2 arguments after the phase (X Y), got 1"},
         {"0 touch 1 cancel 1 2", 1, "'touch ID cancel' takes no arguments after the phase, got 2"},
         {"0 touch 1 end 1 z", 1, "bad Y: expected a number, found 'z'"},
+        {"0 pad a", 1, "unknown controller button 'a' (A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight)"},
+        {"0 paddown", 1, "'paddown' takes 1 argument (BUTTON), got 0"},
+        {"0 stick 1.5 0", 1, "stick position 1.5 0 is outside -1..1"},
+        {"0 stick 0 nan", 1, "bad Y: expected a number, found 'nan'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text));
@@ -134,6 +138,26 @@ TEST(InputScriptParseTest, BadLinesNameTheFileTheLineAndTheFault) {
             EXPECT_EQ(error.file(), "test.input");
         }
     }
+}
+
+TEST(InputScriptFeedTest, ControllerButtonsAndTheStickReachThePadState) {
+    using platform::input::PadButton;
+    const InputScript script = parse("0 paddown A\n0 stick -0.5 1\n1 pad Start\n2 padup A\n2 stick 0 0\n");
+    InputState input;
+    input.beginFrame();
+    script.feed(0, input);
+    EXPECT_TRUE(input.padPressedThisFrame(PadButton::A));
+    EXPECT_EQ(input.padStick(), glm::vec2(-0.5f, 1.0f));
+    input.beginFrame();
+    script.feed(1, input);
+    EXPECT_TRUE(input.padPressedThisFrame(PadButton::Start));
+    EXPECT_TRUE(input.padReleasedThisFrame(PadButton::Start));
+    EXPECT_TRUE(input.padHeld(PadButton::A));
+    EXPECT_EQ(input.padStick(), glm::vec2(-0.5f, 1.0f)) << "the stick stays where it was put";
+    input.beginFrame();
+    script.feed(2, input);
+    EXPECT_FALSE(input.padHeld(PadButton::A));
+    EXPECT_EQ(input.padStick(), glm::vec2(0.0f));
 }
 
 TEST(InputScriptParseTest, EqualFramesOnSeveralLinesAreFine) {

@@ -1,0 +1,58 @@
+// PNG images of the assets folder as GL textures, each loaded once: main textures of materials
+// ("textures/") and UI sprites ("sprites/"). A missing or broken file is said once, naming the
+// file, and the caller draws without it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+#include <glm/vec2.hpp>
+
+namespace platform::core {
+class Engine;
+}
+
+namespace platform::gfx {
+
+// The folder the engine's data files come from; null when its asset source is not a folder.
+const std::filesystem::path* assetsRoot(core::Engine& engine);
+
+// The file `name` stands for under `folder`: ".png" added when the name has no extension. Empty
+// for a name that could leave the folder (absolute, "..", a backslash) or is empty.
+std::filesystem::path textureFile(const std::filesystem::path& folder, std::string_view name);
+
+class TextureCache {
+public:
+    // `folder` under the assets root ("textures", "sprites"); `repeat` wraps texture coordinates
+    // (scrolling materials), else they are clamped (sprites).
+    TextureCache(std::string folder, bool repeat) : m_folder(std::move(folder)), m_repeat(repeat) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    struct Entry {
+        GLuint id = 0; // 0 when the file could not be loaded
+        glm::ivec2 size{0};
+    };
+    // Reads files from `engine`'s assets folder (and says what fails in its log) from now on;
+    // called once per frame, before get(). `engine` must outlive the calls to get() that follow.
+    void use(core::Engine& engine);
+    // The texture of `name`, loaded on first use. Nothing (id 0) before use(). Needs a current
+    // GL context.
+    const Entry& get(const std::string& name);
+
+private:
+    Entry load(core::Engine& engine, const std::string& name, const std::filesystem::path& file) const;
+
+    std::string m_folder;
+    bool m_repeat;
+    std::unordered_map<std::string, Entry> m_entries;         // by file path; entries never move
+    std::unordered_map<std::string, const Entry*> m_byName;  // under m_root
+    std::filesystem::path m_root;
+    core::Engine* m_engine = nullptr;
+};
+
+} // namespace platform::gfx
