@@ -40,7 +40,8 @@ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DSCENTSTACK_SANITIZE=ON -DSCENT
 cmake --build "$BUILD" -j "$JOBS"
 built=$(date +%s)
 
-GL_TESTS='^(ScreenshotRun|SceneDrawing|UiDrawing|InspectorOverlayTest|InspectorRun)\.'
+# By suite (or test) name: a new test that opens a window belongs here.
+GL_TESTS='^(ScreenshotRun|SceneDrawing|SceneExtras|UiDrawing|UiExtras|InspectorOverlayTest|InspectorRun)\.|^PauseRunTest\.LosingTheFocus'
 status=0
 (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" -E "$GL_TESTS") || status=1
 (cd "$BUILD" && ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure -j "$JOBS" -R "$GL_TESTS") || status=1
