@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test test-long bench asan fuzz clean
+.PHONY: deps configure build play test test-long soak bench asan fuzz clean
 
 deps:
 	@bash scripts/deps.sh
@@ -23,16 +23,24 @@ play: configure
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The long modes: 1,000 kills of a process saving the stored settings, and whatever else reads
+# The long modes: 1,000 kills of a process saving the stored settings, 500 soak levels, and whatever else reads
 # SCENTSTACK_LONG.
 test-long: build
 	@cd $(BUILD_DIR) && SCENTSTACK_LONG=1 ctest --output-on-failure -j $(JOBS)
 
+# 500 levels of the game scene in one process under autoplay (the long mode of the soak test):
+# objects back to their count at each level's start, the capped records and the live heap flat.
+soak: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target scentstack_tests
+	@SCENTSTACK_LONG=1 $(BUILD_DIR)/tests/scentstack_tests --gtest_filter='Soak.*'
+
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-asan:
-	@$(MAKE) test BUILD_DIR=build-asan BUILD_TYPE=Debug CMAKE_FLAGS=-DSCENTSTACK_SANITIZE=ON
+# Everything built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan: the whole
+# suite, then 20 autoplay levels of the game scene; any sanitizer report fails it.
+asan: deps
+	@bash scripts/asan.sh build-asan $(JOBS) 20
 
 # Builds the fuzz targets with clang and libFuzzer in build-fuzz and runs each for FUZZ_SECONDS,
 # one after the other; new inputs collect in build-fuzz/corpus, faults in build-fuzz/artifacts.
