@@ -33,7 +33,10 @@ float SteeringFinger::steering(const InputState& state) {
 }
 
 bool SteeringFinger::wantsDown(const InputState& state) {
-    return state.keyHeld(KeyCode::Space) || state.padHeld(PadButton::A) || steersLeft(state) || steersRight(state) ||
+    // Return is the start screen's main action as the A button is: it holds the finger that
+    // starts the run. On a screen with a main button, that button takes it instead (see the runners).
+    return state.keyHeld(KeyCode::Space) || state.keyHeld(KeyCode::Return) || state.padHeld(PadButton::A) ||
+           steersLeft(state) || steersRight(state) ||
            stickSteering(state) != 0.0f;
 }
 

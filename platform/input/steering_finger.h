@@ -1,4 +1,4 @@
-// Keyboard and controller steering as a finger on the screen: Space, the controller's A button or
+// Keyboard and controller steering as a finger on the screen: Space, Return, the controller's A button or
 // any steering input holds the pointer down at the middle of the screen, and the arrow keys, A/D,
 // the d-pad and the left stick slide it sideways. The game then steers exactly as it does for a
 // drag, through its own touch area, steering rule and lane limits.

@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     SteeringFinger, HoldsAndSlides,
     ::testing::Values(
         HoldCase{"space holds still", [](InputState& s) { s.keyDown(KeyCode::Space); }, [](InputState& s) { s.keyUp(KeyCode::Space); }, 0.0f},
+        HoldCase{"return holds still (the start screen's main action)", [](InputState& s) { s.keyDown(KeyCode::Return); }, [](InputState& s) { s.keyUp(KeyCode::Return); }, 0.0f},
         HoldCase{"the A button holds still", [](InputState& s) { s.padDown(PadButton::A); }, [](InputState& s) { s.padUp(PadButton::A); }, 0.0f},
         HoldCase{"right arrow", [](InputState& s) { s.keyDown(KeyCode::RightArrow); }, [](InputState& s) { s.keyUp(KeyCode::RightArrow); }, kFull},
         HoldCase{"left arrow", [](InputState& s) { s.keyDown(KeyCode::LeftArrow); }, [](InputState& s) { s.keyUp(KeyCode::LeftArrow); }, -kFull},
