@@ -18,9 +18,8 @@ struct ShotRun {
     std::string output;
 };
 
-ShotRun run(const std::string& args) {
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 " + std::string(SCENTSTACK_BINARY) + " " +
-                            args + " 2>&1";
+// The game run through the shell as `cmd` says; standard output (and what `cmd` redirects to it).
+ShotRun capture(const std::string& cmd) {
     ShotRun r;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
@@ -30,6 +29,16 @@ ShotRun run(const std::string& args) {
     const int raw = pclose(pipe);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
+}
+
+ShotRun run(const std::string& args) {
+    return capture("SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 " + std::string(SCENTSTACK_BINARY) + " " + args + " 2>&1");
+}
+
+// With no display variables and SDL left to choose, it finds no screen here.
+ShotRun runWithoutDisplay(const std::string& args) {
+    return capture("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(SCENTSTACK_BINARY) + " " + args +
+                   " 2>/dev/null");
 }
 
 std::string shotScene() { return std::string(SCENTSTACK_TEST_DATA) + "/render/shot.json"; }
@@ -130,37 +139,20 @@ TEST(ScreenshotRun, BadScreenshotRequestsAreRefusedBeforeTheRun) {
 
 TEST(ScreenshotRun, WithNoDisplayThePlainRunSaysSoOnOneLineAndPlaysHeadless) {
     test_support::TempDir dir("shot");
-    // No display variables and SDL left to choose: it finds no screen here.
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(SCENTSTACK_BINARY) +
-                            " --scene " + shotScene() + " --frames 2 --data-dir " + (dir.path() / "d").string() + " 2>/dev/null";
-    std::string out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    ASSERT_EQ(pclose(pipe), 0) << out;
+    const ShotRun r = runWithoutDisplay("--scene " + shotScene() + " --frames 2 --data-dir " + (dir.path() / "d").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string& out = r.output;
     const auto firstLine = out.substr(0, out.find('\n'));
     EXPECT_NE(firstLine.find("no display"), std::string::npos) << out;
     EXPECT_NE(firstLine.find("playing headless"), std::string::npos) << out;
     EXPECT_NE(out.find("\"frames\":2"), std::string::npos) << out;
 }
 
-} // namespace
-
-namespace {
-
 TEST(ScreenshotRun, WithNoDisplayAPlainStartPlaysThreeLevelsThroughTheScreens) {
     test_support::TempDir dir("plain");
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(SCENTSTACK_BINARY) +
-                            " --data-dir " + (dir.path() / "d").string() + " 2>/dev/null";
-    std::string out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    ASSERT_EQ(pclose(pipe), 0) << out;
+    const ShotRun r = runWithoutDisplay("--data-dir " + (dir.path() / "d").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string& out = r.output;
     const auto firstLine = out.substr(0, out.find('\n'));
     EXPECT_NE(firstLine.find("under autoplay, three levels"), std::string::npos) << out;
     const size_t last = out.find_last_not_of('\n');
