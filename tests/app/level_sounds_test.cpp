@@ -57,7 +57,8 @@ Played playLevel(const std::filesystem::path& data, const std::string& script, c
     p.sounds = recorder->events();
     p.result = level.results().empty() ? "" : level.results().back().result;
     // The settings panel shows the switches themselves; everything else must not depend on them.
-    for (const auto& o : app::dumpState(*engine)["objects"])
+    const auto dump = app::dumpState(*engine); // kept: a loop over a part of a temporary would outlive it
+    for (const auto& o : dump["objects"])
         if (o["path"].get<std::string>().rfind("SettingsCanvas", 0) != 0) p.dump.push_back(o);
     engine->quit();
     return p;
