@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include "support/temp_dir.h"
+#include "support/command_run.h"
 
 namespace fs = std::filesystem;
 
@@ -33,14 +34,10 @@ protected:
         std::ofstream(data / "settings.json") << "{ \"CURRENT_LEVEL\": " << level << ", \"GAME_TYPE_0\": " << level << " }\n";
         const std::string cmd = std::string(SCENTSTACK_BINARY) + " --headless --data-dir " + data.string() + " " + args + " 2>/dev/null";
         Outcome r;
+        const test_support::CommandRun run = test_support::runCommand(cmd);
+        r.status = run.status;
+        r.output = run.output;
         r.summary = nlohmann::json::object();
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) return r;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-        const int raw = pclose(pipe);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         // The summary is the last line; lines before it may be the log.
         const size_t end = r.output.find_last_not_of('\n');
         if (end == std::string::npos) return r;

@@ -6,29 +6,17 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include "support/command_run.h"
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string output; // standard output and standard error together
-};
+// Standard output and standard error together.
+using RunResult = test_support::CommandRun;
 
-RunResult run(const std::string& args) {
-    const std::string cmd = std::string(SCENTSTACK_BINARY) + " " + args + " 2>&1";
-    RunResult r{-1, {}};
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+RunResult run(const std::string& args) { return test_support::runCommand(std::string(SCENTSTACK_BINARY) + " " + args + " 2>&1"); }
 
 class Runner : public ::testing::Test {
 protected:

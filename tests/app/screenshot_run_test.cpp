@@ -9,35 +9,21 @@
 #include <sys/wait.h>
 
 #include "platform/gfx/png_file.h"
+#include "support/command_run.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct ShotRun {
-    int status = -1;
-    std::string output;
-};
-
-// The game run through the shell as `cmd` says; standard output (and what `cmd` redirects to it).
-ShotRun capture(const std::string& cmd) {
-    ShotRun r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using ShotRun = test_support::CommandRun;
+using test_support::runCommand;
 
 ShotRun run(const std::string& args) {
-    return capture("SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 " + std::string(SCENTSTACK_BINARY) + " " + args + " 2>&1");
+    return runCommand("SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 " + std::string(SCENTSTACK_BINARY) + " " + args + " 2>&1");
 }
 
 // With no display variables and SDL left to choose, it finds no screen here.
 ShotRun runWithoutDisplay(const std::string& args) {
-    return capture("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(SCENTSTACK_BINARY) + " " + args +
+    return runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(SCENTSTACK_BINARY) + " " + args +
                    " 2>/dev/null");
 }
 

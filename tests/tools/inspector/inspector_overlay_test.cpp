@@ -15,6 +15,7 @@
 
 #include "platform/gfx/png_file.h"
 #include "platform/gfx/render_fixture.h"
+#include "support/command_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -105,23 +106,11 @@ TEST_F(InspectorOverlayTest, ItDrawsOverTheFrameOnlyWhenShown) {
     EXPECT_EQ(overlay->model().selectedPath(), "#Parent/Child");
 }
 
-struct BinaryRun {
-    int status = -1;
-    std::string output;
-};
+using BinaryRun = test_support::CommandRun;
 
 BinaryRun runBinary(const std::string& args) {
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 " + std::string(SCENTSTACK_BINARY) + " " +
-                            args + " 2>&1";
-    BinaryRun r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return test_support::runCommand("SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 " + std::string(SCENTSTACK_BINARY) +
+                                    " " + args + " 2>&1");
 }
 
 TEST(InspectorRun, InspectOpensTheOverlayInTheShotOnTheObjectAsked) {
