@@ -154,6 +154,7 @@ void renderFrames(benchmark::State& state, Extras which) {
         if (r.visible) triangles += static_cast<double>(platform::gfx::buildMesh(r.mesh).indices.size()) / 3.0;
     }
     state.counters["triangles"] = triangles;
+    state.counters["drawn"] = s.renderer->scene().stats().drawn;
     state.counters["renderers"] = renderers;
 }
 

@@ -168,6 +168,7 @@ const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& name) {
     GpuMesh m;
     m.count = static_cast<GLsizei>(data.indices.size());
     m.centre = (data.boundsMin + data.boundsMax) * 0.5f;
+    m.halfExtents = (data.boundsMax - data.boundsMin) * 0.5f;
     m.closed = name != "plane"; // every other name, unknown ones included, is a closed solid
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
@@ -240,7 +241,7 @@ void SceneRenderer::draw(const GpuMesh& mesh, const core::Material& m, const glm
     glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
 }
 
-void SceneRenderer::drawShadows(core::Scene& scene) {
+void SceneRenderer::drawShadows(core::Scene& scene, const Frustum& frustum) {
     const GpuMesh& disc = mesh("plane");
     for (const scene::BlobShadow& shadow : scene.each<scene::BlobShadow>()) {
         const glm::vec3 p = shadow.transform().position();
@@ -250,16 +251,17 @@ void SceneRenderer::drawShadows(core::Scene& scene) {
         // Wider as it fades, as a real penumbra grows with the distance to the ground.
         const float size = 2.0f * shadow.radius * (1.0f + 0.5f * height / shadow.fadeHeight);
         // Lifted a little over the ground so that the ground never hides it.
-        const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), {p.x, shadow.groundHeight + 0.02f, p.z}),
-                                           {size, 1.0f, size});
-        draw(disc, m_shadowMaterial, model);
+        const glm::vec3 at{p.x, shadow.groundHeight + 0.02f, p.z};
+        if (!frustum.sees(at, {0.5f * size, 0.0f, 0.5f * size})) continue;
+        draw(disc, m_shadowMaterial, glm::scale(glm::translate(glm::mat4(1.0f), at), {size, 1.0f, size}));
     }
 }
 
-void SceneRenderer::drawParticles(core::Scene& scene) {
+void SceneRenderer::drawParticles(core::Scene& scene, const Frustum& frustum) {
     const GpuMesh& card = mesh("box");
     for (const scene::ParticleEmitter& emitter : scene.each<scene::ParticleEmitter>()) {
         for (const scene::Particle& p : emitter.particles()) {
+            if (!frustum.sees(p.position, glm::vec3(p.size))) continue;
             m_particleMaterial.baseColor =
                 emitter.colors.empty() ? core::Color{1, 1, 1, 1} : emitter.colors[std::min<size_t>(p.colorIndex, emitter.colors.size() - 1)];
             m_particleMaterial.baseColor.a = 1.0f;
@@ -305,11 +307,14 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize, const Vi
     };
     m_opaque.clear();
     m_translucent.clear();
+    m_stats = {};
     if (!view.camera) {
         clear();
         return;
     }
     collectOverrides(scene);
+    const glm::mat4 viewProj = view.projection * view.view;
+    const Frustum frustum(viewProj);
     for (const scene::MeshRenderer& r : scene.each<scene::MeshRenderer>()) {
         if (!r.visible) continue;
         const GpuMesh& m = mesh(r.mesh);
@@ -317,6 +322,11 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize, const Vi
         const glm::mat4& model = special ? *special : r.transform().localToWorld();
         // An empty bottle's liquid has no height left to draw.
         if (special && glm::determinant(glm::mat3(model)) == 0.0f) continue;
+        if (!frustum.sees(model, m.centre, m.halfExtents)) {
+            ++m_stats.culled;
+            continue;
+        }
+        ++m_stats.drawn;
         const float depth = (view.view * model * glm::vec4(m.centre, 1.0f)).z;
         const DrawItem item{&r, &m, model, depth};
         if (r.drawnMaterial().baseColor.a < 0.999f) m_translucent.push_back(item);
@@ -327,7 +337,6 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize, const Vi
     if (hooks) hooks->beforeOpaques();
     clear();
     glUseProgram(m_program.id());
-    const glm::mat4 viewProj = view.projection * view.view;
     glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(m_uLight, 1, glm::value_ptr(glm::normalize(lighting.towardsLight)));
     glUniform3fv(m_uLightColor, 1, glm::value_ptr(lighting.lightColor));
@@ -338,7 +347,7 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize, const Vi
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     for (const DrawItem& item : m_opaque) draw(item);
-    drawParticles(scene);
+    drawParticles(scene, frustum);
     if (hooks) {
         hooks->afterOpaques();
         glUseProgram(m_program.id());
@@ -350,7 +359,7 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize, const Vi
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawShadows(scene);
+    drawShadows(scene, frustum);
     for (const DrawItem& item : m_translucent) draw(item);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

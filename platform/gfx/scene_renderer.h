@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/assets_types.h"
+#include "platform/gfx/frustum.h"
 #include "platform/gfx/gl_program.h"
 #include "platform/gfx/texture_cache.h"
 
@@ -60,6 +61,12 @@ public:
     virtual void afterTransparents() = 0;
 };
 
+// What the last frame drew: mesh renderers drawn and those left out as outside the camera's view.
+struct SceneDrawStats {
+    int drawn = 0;
+    int culled = 0;
+};
+
 class SceneRenderer {
 public:
     // Needs a current GL context; returns false with the reason when the shaders do not build.
@@ -78,13 +85,17 @@ public:
         for (const DrawItem& item : m_opaque) draw(item.mesh->vao, item.mesh->count, item.model);
     }
 
+    // The last frame's counts (mesh renderers only: shadows and particles are not counted).
+    const SceneDrawStats& stats() const { return m_stats; }
+
     Lighting lighting;
 
 private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
-        glm::vec3 centre{0.0f};
+        glm::vec3 centre{0.0f};      // of the mesh's bounding box, local space
+        glm::vec3 halfExtents{0.0f}; // of that box
         bool closed = true; // every face has a back that is never seen
     };
     struct DrawItem {
@@ -98,8 +109,8 @@ private:
     GLuint texture(const std::string& name);
     void draw(const DrawItem& item);
     void draw(const GpuMesh& mesh, const core::Material& material, const glm::mat4& model);
-    void drawShadows(core::Scene& scene);
-    void drawParticles(core::Scene& scene);
+    void drawShadows(core::Scene& scene, const Frustum& frustum);
+    void drawParticles(core::Scene& scene, const Frustum& frustum);
     // The objects whose mesh is drawn with another matrix than their own (liquid levels, poses).
     void collectOverrides(core::Scene& scene);
     const glm::mat4* overrideOf(const core::SceneObject* object) const;
@@ -116,6 +127,7 @@ private:
     std::vector<DrawItem> m_translucent;
     core::Material m_shadowMaterial;
     core::Material m_particleMaterial;
+    SceneDrawStats m_stats;
 };
 
 } // namespace platform::gfx
