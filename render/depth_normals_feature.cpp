@@ -18,6 +18,8 @@ void DepthNormalsFeature::RenderPass::configure(platform::gfx::CameraRenderConte
 
 void DepthNormalsFeature::RenderPass::execute(platform::gfx::CameraRenderContext& context) {
     if (!m_target) return;
+    // Written by the camera's own drawing of its opaque objects when it can, else drawn here.
+    if (context.drawOpaquesAlongside(*m_target, material)) return;
     context.setRenderTarget(*m_target, false, {});
     context.drawOpaques(material);
 }

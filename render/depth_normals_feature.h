@@ -1,6 +1,8 @@
-// A renderer feature that redraws the opaque objects with the built-in depth-and-normals shader
-// into the global texture "_DepthNormalsTexture" (view-space normal in rgb, view depth in alpha,
-// zero where nothing opaque is), before the camera draws its opaque objects.
+// A renderer feature that fills the global texture "_DepthNormalsTexture" with what the built-in
+// depth-and-normals shader gives for the opaque objects (view-space normal in rgb, view depth in
+// alpha, zero where nothing opaque is). Its pass runs before the camera draws its opaque objects
+// and has the camera write the texture as a second output of that drawing; where the camera
+// cannot, the pass draws the opaque objects into it itself.
 #pragma once
 
 #include <memory>
@@ -29,7 +31,8 @@ public:
 
         // Takes the camera-sized target, makes it the global texture and clears it to black.
         void configure(platform::gfx::CameraRenderContext& context) override;
-        // Draws the visible opaque objects through `material` into it.
+        // Has the visible opaque objects drawn through `material` into it: alongside the camera's
+        // own drawing of them when it can, else here.
         void execute(platform::gfx::CameraRenderContext& context) override;
         // Gives the target back.
         void frameCleanup(platform::gfx::CameraRenderContext& context) override;

@@ -70,6 +70,11 @@ public:
     virtual void setRenderTarget(RenderTarget& target, bool clear, const core::Color& colour) = 0;
     // Draws the camera's visible opaque objects through `overrideMaterial`'s shader into the bound target.
     virtual void drawOpaques(const core::Material& overrideMaterial) = 0;
+    // Has the camera's own drawing of its opaque objects write what `overrideMaterial` would into
+    // `target` as well (a second output), sparing a second drawing of them. False when it cannot
+    // (the opaque objects are drawn already, `target` is not the camera's size, or the shader has
+    // no such output): then draw them with drawOpaques().
+    virtual bool drawOpaquesAlongside(RenderTarget& /*target*/, const core::Material& /*overrideMaterial*/) { return false; }
     // Draws `source` over all of `destination` through `material` (null: a plain copy).
     virtual void blit(RenderTarget& source, RenderTarget& destination, const core::Material* material, int passIndex) = 0;
     // Makes `target` the texture that shaders read under `name` for the rest of the camera's frame.

@@ -25,7 +25,9 @@ namespace platform::gfx {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+// The scene's shader. With DEPTH_NORMALS it also writes a second output for the opaque objects:
+// the view-space normal of the side facing the camera in rgb, the view depth in alpha.
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -36,14 +38,25 @@ uniform vec2 uTexScale;
 uniform vec2 uTexOffset;
 out vec3 vNormal;
 out vec2 vUv;
+#ifdef DEPTH_NORMALS
+uniform mat4 uView;
+out vec3 vViewNormal;
+out vec3 vViewPos;
+#endif
 void main() {
     vNormal = uNormal * aNormal;
     vUv = aUv * uTexScale + uTexOffset;
-    gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+    vec4 world = uModel * vec4(aPos, 1.0);
+#ifdef DEPTH_NORMALS
+    // The view turns and moves but never scales, so it carries world normals as they are.
+    vViewNormal = mat3(uView) * vNormal;
+    vViewPos = (uView * world).xyz;
+#endif
+    gl_Position = uViewProj * world;
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;
@@ -52,7 +65,12 @@ uniform vec3 uLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform int uLit;
-out vec4 fragColor;
+layout(location = 0) out vec4 fragColor;
+#ifdef DEPTH_NORMALS
+in vec3 vViewNormal;
+in vec3 vViewPos;
+layout(location = 1) out vec4 depthNormals;
+#endif
 void main() {
     vec4 base = uColor * texture(uTex, vUv);
     vec3 c = base.rgb;
@@ -63,6 +81,12 @@ void main() {
         c = base.rgb * (uAmbient + uLightColor * d);
     }
     fragColor = vec4(min(c, vec3(1.0)), base.a);
+#ifdef DEPTH_NORMALS
+    vec3 vn = normalize(vViewNormal);
+    // An open mesh shows both sides: the side seen is the one facing the camera.
+    if (dot(vn, vViewPos) > 0.0) vn = -vn;
+    depthNormals = vec4(vn, vViewPos.z);
+#endif
 }
 )";
 
@@ -122,19 +146,25 @@ ViewSetup cameraView(core::Scene& scene, const scene::Camera& camera, double tim
     return v;
 }
 
+bool SceneProgram::build(bool depthNormals, std::string& error) {
+    const std::string header = std::string("#version 330 core\n") + (depthNormals ? "#define DEPTH_NORMALS\n" : "");
+    if (!program.build((header + kVertex).c_str(), (header + kFragment).c_str(), error)) return false;
+    model = program.uniform("uModel");
+    viewProj = program.uniform("uViewProj");
+    normal = program.uniform("uNormal");
+    color = program.uniform("uColor");
+    texScale = program.uniform("uTexScale");
+    texOffset = program.uniform("uTexOffset");
+    light = program.uniform("uLight");
+    lightColor = program.uniform("uLightColor");
+    ambient = program.uniform("uAmbient");
+    lit = program.uniform("uLit");
+    view = program.uniform("uView");
+    return true;
+}
+
 bool SceneRenderer::init(std::string& error) {
-    if (!m_program.build(kVertex, kFragment, error)) return false;
-    const GLuint p = m_program.id();
-    m_uModel = glGetUniformLocation(p, "uModel");
-    m_uViewProj = glGetUniformLocation(p, "uViewProj");
-    m_uNormal = glGetUniformLocation(p, "uNormal");
-    m_uColor = glGetUniformLocation(p, "uColor");
-    m_uTexScale = glGetUniformLocation(p, "uTexScale");
-    m_uTexOffset = glGetUniformLocation(p, "uTexOffset");
-    m_uLight = glGetUniformLocation(p, "uLight");
-    m_uLightColor = glGetUniformLocation(p, "uLightColor");
-    m_uAmbient = glGetUniformLocation(p, "uAmbient");
-    m_uLit = glGetUniformLocation(p, "uLit");
+    if (!m_plain.build(false, error) || !m_withDepthNormals.build(true, error)) return false;
     m_shadowMaterial.baseColor = {0.0f, 0.0f, 0.0f, 1.0f};
     m_shadowMaterial.texture = "blob";
     m_shadowMaterial.shader = "Unlit";
@@ -219,16 +249,27 @@ GLuint SceneRenderer::texture(const std::string& name) {
     return m_textures.emplace(name, t).first->second;
 }
 
+void SceneRenderer::use(const SceneProgram& p, const glm::mat4& viewProj, const glm::mat4& view) {
+    m_bound = &p;
+    glUseProgram(p.program.id());
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    if (p.view >= 0) glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(view));
+    glUniform3fv(p.light, 1, glm::value_ptr(glm::normalize(lighting.towardsLight)));
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(lighting.lightColor));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(lighting.ambient));
+}
+
 void SceneRenderer::draw(const DrawItem& item) { draw(*item.mesh, item.renderer->drawnMaterial(), item.model); }
 
 void SceneRenderer::draw(const GpuMesh& mesh, const core::Material& m, const glm::mat4& model) {
-    glUniformMatrix4fv(m_uModel, 1, GL_FALSE, glm::value_ptr(model));
+    const SceneProgram& p = *m_bound;
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix3fv(m_uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4f(m_uColor, m.baseColor.r, m.baseColor.g, m.baseColor.b, m.baseColor.a);
-    glUniform2f(m_uTexScale, m.textureScale.x, m.textureScale.y);
-    glUniform2f(m_uTexOffset, m.textureOffset.x, m.textureOffset.y);
-    glUniform1i(m_uLit, m.shader == "Unlit" ? 0 : 1);
+    glUniformMatrix3fv(p.normal, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4f(p.color, m.baseColor.r, m.baseColor.g, m.baseColor.b, m.baseColor.a);
+    glUniform2f(p.texScale, m.textureScale.x, m.textureScale.y);
+    glUniform2f(p.texOffset, m.textureOffset.x, m.textureOffset.y);
+    glUniform1i(p.lit, m.shader == "Unlit" ? 0 : 1);
     glBindTexture(GL_TEXTURE_2D, texture(m.texture));
     if (mesh.closed) {
         glEnable(GL_CULL_FACE);
@@ -336,21 +377,23 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize, const Vi
 
     if (hooks) hooks->beforeOpaques();
     clear();
-    glUseProgram(m_program.id());
-    glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(m_uLight, 1, glm::value_ptr(glm::normalize(lighting.towardsLight)));
-    glUniform3fv(m_uLightColor, 1, glm::value_ptr(lighting.lightColor));
-    glUniform3fv(m_uAmbient, 1, glm::value_ptr(lighting.ambient));
+    // The opaque objects write view-space normals and depth too when the target has a second output.
+    const bool depthNormals = hooks && hooks->beginDepthNormals();
+    use(depthNormals ? m_withDepthNormals : m_plain, viewProj, view.view);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     for (const DrawItem& item : m_opaque) draw(item);
+    if (depthNormals) {
+        hooks->endDepthNormals();
+        use(m_plain, viewProj, view.view);
+    }
     drawParticles(scene, frustum);
     if (hooks) {
         hooks->afterOpaques();
-        glUseProgram(m_program.id());
+        use(m_plain, viewProj, view.view);
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);

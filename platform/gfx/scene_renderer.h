@@ -57,6 +57,11 @@ class SceneHooks {
 public:
     virtual ~SceneHooks() = default;
     virtual void beforeOpaques() = 0;
+    // Called after beforeOpaques() and the clear: true when the bound target has been given a
+    // second colour output (location 1) for the opaque objects' view-space normals and depth,
+    // which the renderer then writes; endDepthNormals() follows once they are drawn.
+    virtual bool beginDepthNormals() { return false; }
+    virtual void endDepthNormals() {}
     virtual void afterOpaques() = 0;
     virtual void afterTransparents() = 0;
 };
@@ -65,6 +70,14 @@ public:
 struct SceneDrawStats {
     int drawn = 0;
     int culled = 0;
+};
+
+// The scene's shader program, with or without the second output, and its uniforms.
+struct SceneProgram {
+    GlProgram program;
+    GLint model = -1, viewProj = -1, normal = -1, color = -1, texScale = -1, texOffset = -1, light = -1, lightColor = -1,
+          ambient = -1, lit = -1, view = -1;
+    bool build(bool depthNormals, std::string& error);
 };
 
 class SceneRenderer {
@@ -115,9 +128,12 @@ private:
     void collectOverrides(core::Scene& scene);
     const glm::mat4* overrideOf(const core::SceneObject* object) const;
 
-    GlProgram m_program;
-    GLint m_uModel = -1, m_uViewProj = -1, m_uNormal = -1, m_uColor = -1, m_uTexScale = -1, m_uTexOffset = -1,
-          m_uLight = -1, m_uLightColor = -1, m_uAmbient = -1, m_uLit = -1;
+    // Binds `p` with the frame's camera and light.
+    void use(const SceneProgram& p, const glm::mat4& viewProj, const glm::mat4& view);
+
+    SceneProgram m_plain;
+    SceneProgram m_withDepthNormals;
+    const SceneProgram* m_bound = &m_plain;
     std::unordered_map<std::string, GpuMesh> m_meshes;
     std::unordered_map<std::string, GLuint> m_textures;
     TextureCache m_files{"textures", true};

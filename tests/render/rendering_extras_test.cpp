@@ -4,6 +4,7 @@
 #include "render/pipeline_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/scene_object.h"
@@ -11,6 +12,7 @@
 #include "platform/scene/mesh_renderer.h"
 #include "platform/scene/render_texture.h"
 #include "render/depth_normals_feature.h"
+#include "render/pipeline_setup.h"
 
 namespace render_test {
 namespace {
@@ -124,6 +126,63 @@ TEST_F(RenderingExtras, TheOutlineDarkensSilhouettesAndCreasesAndLeavesFlatFaces
     expectSame(pixel(outlined, crease + glm::vec2(-30, 0)), pixel(plain, crease + glm::vec2(-30, 0)), "the left face");
     expectSame(pixel(outlined, crease + glm::vec2(30, 0)), pixel(plain, crease + glm::vec2(30, 0)), "the right face");
     expectSame(pixel(outlined, {20, kScreen.y / 2.0f}), pixel(plain, {20, kScreen.y / 2.0f}), "the background");
+}
+
+// The texture is written alongside the camera's own drawing of its opaque objects, or, for a
+// pass that runs after them, by drawing them again: both hold the same, and neither holds the
+// translucent objects drawn later. An open plane seen from below shows its underside's normal.
+TEST_F(RenderingExtras, TheDepthNormalsTextureIsTheSameDrawnAlongsideOrOnItsOwnAndHoldsOnlyOpaques) {
+    SceneObject& cam = camera({0, 0, -10});
+    const auto* c = cam.get<platform::scene::Camera>();
+    box({0, -1.5f, 0}, glm::vec3(2.0f), {0, 0, 0}, {0, 1, 0, 1});
+    box({0, -1.5f, -5}, glm::vec3(1.0f), {0, 0, 0}, {1, 1, 1, 0.5f}); // translucent, in front of the box
+    SceneObject& ceiling = scene().createObject("Ceiling");
+    ceiling.transform().setLocalPosition({0, 2.5f, 0});
+    ceiling.transform().setLocalScale({4, 1, 4});
+    auto& plane = ceiling.add<MeshRenderer>();
+    plane.mesh = "plane";
+    plane.setColor({0.5f, 0.5f, 1, 1});
+
+    std::vector<float> textures[2];
+    for (int onItsOwn = 0; onItsOwn < 2; ++onItsOwn) {
+        pipeline.clearFeatures();
+        auto& feature = static_cast<DepthNormalsFeature&>(pipeline.addFeature(std::make_unique<DepthNormalsFeature>()));
+        if (onItsOwn) feature.renderPass->renderPassEvent = RenderPassEvent::AfterRenderingOpaques;
+        auto& probe = static_cast<DepthNormalsProbe&>(pipeline.addFeature(std::make_unique<DepthNormalsProbe>()));
+        frame();
+        ASSERT_EQ(probe.pass.size, kScreen);
+        SCOPED_TRACE(onItsOwn ? "drawn on its own" : "drawn alongside");
+        const glm::vec4 front = probe.pass.at(glm::vec2(c->worldToScreen({0, -1.5f, -1}, kScreen)));
+        EXPECT_NEAR(front.z, -1.0f, 0.02f) << "the opaque box, not the translucent one before it";
+        EXPECT_NEAR(front.w, 9.0f, 0.05f);
+        const glm::vec4 under = probe.pass.at(glm::vec2(c->worldToScreen({0, 2.5f, 1}, kScreen)));
+        EXPECT_NEAR(under.y, -1.0f, 0.02f) << "the plane's underside faces down, towards the camera";
+        EXPECT_NEAR(under.w, 11.0f, 0.1f);
+        textures[onItsOwn] = probe.pass.pixels;
+    }
+    ASSERT_EQ(textures[0].size(), textures[1].size());
+    size_t differing = 0;
+    for (size_t i = 0; i < textures[0].size(); ++i) differing += std::abs(textures[0][i] - textures[1][i]) > 0.01f;
+    EXPECT_LE(differing, textures[0].size() / 2000) << "the two ways give the same texture (but a few edge pixels)";
+}
+
+TEST_F(RenderingExtras, WritingDepthAndNormalsAlongsideLeavesTheCamerasImageAsItIs) {
+    SceneObject& cam = camera({0, 3, -10}, {15, 0, 0});
+    cam.get<platform::scene::Camera>()->backgroundColor = {0.3f, 0.5f, 0.9f, 1};
+    MeshRenderer& floor = box({0, 0, 10}, {10, 1, 40}, {0, 0, 0}, {0.6f, 0.5f, 0.7f, 1});
+    floor.material().texture = "stripes";
+    box({-1, 1.5f, 2}, glm::vec3(2.0f), {0, 30, 0}, {0.9f, 0.4f, 0.2f, 1});
+    box({1, 1.5f, -2}, glm::vec3(1.0f), {0, 0, 0}, {1, 1, 1, 0.5f});
+    const auto plain = drawn(false);
+    for (const auto& f : pipeline.features()) f->isActive = f->name == render::kDepthNormalsFeatureName;
+    const auto withTexture = frame();
+    int differing = 0;
+    for (int y = 0; y < kScreen.y; y += 3)
+        for (int x = 0; x < kScreen.x; x += 3) {
+            const glm::ivec4 a = pixel(plain, {x, y}), b = pixel(withTexture, {x, y});
+            differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 3;
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(RenderPassQueue, RunsPassesByEventAndEqualEventsInTheOrderEnqueued) {
