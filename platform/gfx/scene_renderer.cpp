@@ -182,11 +182,13 @@ bool SceneRenderer::init(std::string& error) {
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [name, m] : m_meshes) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
+    for (auto& [name, m] : m_meshes)
+        for (int lod = 0; lod < m.lodCount; ++lod) {
+            GpuShape& g = m.lods[static_cast<size_t>(lod)];
+            glDeleteVertexArrays(1, &g.vao);
+            glDeleteBuffers(1, &g.vbo);
+            glDeleteBuffers(1, &g.ibo);
+        }
     for (auto& [name, t] : m_textures) glDeleteTextures(1, &t);
     if (m_white) glDeleteTextures(1, &m_white);
 }
@@ -194,30 +196,53 @@ SceneRenderer::~SceneRenderer() {
 const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& name) {
     auto found = m_meshes.find(name);
     if (found != m_meshes.end()) return found->second;
-    const MeshData data = buildMesh(name);
     GpuMesh m;
-    m.count = static_cast<GLsizei>(data.indices.size());
-    m.centre = (data.boundsMin + data.boundsMax) * 0.5f;
-    m.halfExtents = (data.boundsMax - data.boundsMin) * 0.5f;
     m.closed = name != "plane"; // every other name, unknown ones included, is a closed solid
-    glGenVertexArrays(1, &m.vao);
-    glBindVertexArray(m.vao);
-    glGenBuffers(1, &m.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
-    glGenBuffers(1, &m.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    const bool round = name == "sphere" || name == "capsule" || name == "cylinder" || name == "bottle" || name == "bottle_liquid";
+    m.lodCount = round ? static_cast<int>(kLodSides.size()) : 1;
+    for (int lod = 0; lod < m.lodCount; ++lod) {
+        const MeshData data = buildMesh(name, kLodSides[static_cast<size_t>(lod)]);
+        if (lod == 0) {
+            m.centre = (data.boundsMin + data.boundsMax) * 0.5f;
+            m.halfExtents = (data.boundsMax - data.boundsMin) * 0.5f;
+        }
+        GpuShape& g = m.lods[static_cast<size_t>(lod)];
+        g.count = static_cast<GLsizei>(data.indices.size());
+        glGenVertexArrays(1, &g.vao);
+        glBindVertexArray(g.vao);
+        glGenBuffers(1, &g.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+                     GL_STATIC_DRAW);
+        glGenBuffers(1, &g.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    }
     glBindVertexArray(0);
     return m_meshes.emplace(name, m).first->second;
+}
+
+int SceneRenderer::lodFor(const GpuMesh& mesh, const glm::mat4& model, const ViewSetup& view, float depth, float screenHeight) {
+    if (mesh.lodCount == 1) return 0;
+    // The object's largest radius, in pixels on screen.
+    const glm::mat3 linear(model);
+    const float radius = std::max({glm::length(linear[0]) * mesh.halfExtents.x, glm::length(linear[1]) * mesh.halfExtents.y,
+                                   glm::length(linear[2]) * mesh.halfExtents.z});
+    const bool perspective = view.projection[2][3] != 0.0f;
+    if (perspective && depth <= radius) return 0; // around or behind the camera: as close as it gets
+    const float pixels = radius * std::abs(view.projection[1][1]) * 0.5f * screenHeight / (perspective ? depth : 1.0f);
+    // A side of an n-gon of radius r strays r (1 - cos(pi / n)) from the circle: under a pixel
+    // at these sizes for 16 and 8 sides.
+    for (int lod = mesh.lodCount - 1; lod > 0; --lod)
+        if (pixels < kLodMaxPixels[static_cast<size_t>(lod)]) return lod;
+    return 0;
 }
 
 GLuint SceneRenderer::texture(const std::string& name) {
@@ -259,9 +284,9 @@ void SceneRenderer::use(const SceneProgram& p, const glm::mat4& viewProj, const 
     glUniform3fv(p.ambient, 1, glm::value_ptr(lighting.ambient));
 }
 
-void SceneRenderer::draw(const DrawItem& item) { draw(*item.mesh, item.renderer->drawnMaterial(), item.model); }
+void SceneRenderer::draw(const DrawItem& item) { draw(*item.mesh, item.lod, item.renderer->drawnMaterial(), item.model); }
 
-void SceneRenderer::draw(const GpuMesh& mesh, const core::Material& m, const glm::mat4& model) {
+void SceneRenderer::draw(const GpuMesh& mesh, int lod, const core::Material& m, const glm::mat4& model) {
     const SceneProgram& p = *m_bound;
     glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -278,8 +303,9 @@ void SceneRenderer::draw(const GpuMesh& mesh, const core::Material& m, const glm
     } else {
         glDisable(GL_CULL_FACE);
     }
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    const GpuShape& shape = mesh.lods[static_cast<size_t>(lod)];
+    glBindVertexArray(shape.vao);
+    glDrawElements(GL_TRIANGLES, shape.count, GL_UNSIGNED_INT, nullptr);
 }
 
 void SceneRenderer::drawShadows(core::Scene& scene, const Frustum& frustum) {
@@ -294,7 +320,7 @@ void SceneRenderer::drawShadows(core::Scene& scene, const Frustum& frustum) {
         // Lifted a little over the ground so that the ground never hides it.
         const glm::vec3 at{p.x, shadow.groundHeight + 0.02f, p.z};
         if (!frustum.sees(at, {0.5f * size, 0.0f, 0.5f * size})) continue;
-        draw(disc, m_shadowMaterial, glm::scale(glm::translate(glm::mat4(1.0f), at), {size, 1.0f, size}));
+        draw(disc, 0, m_shadowMaterial, glm::scale(glm::translate(glm::mat4(1.0f), at), {size, 1.0f, size}));
     }
 }
 
@@ -309,7 +335,7 @@ void SceneRenderer::drawParticles(core::Scene& scene, const Frustum& frustum) {
             // A thin card, a little longer than wide.
             const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(p.rotation()),
                                                {p.size, p.size * 0.6f, p.size * 0.08f});
-            draw(card, m_particleMaterial, model);
+            draw(card, 0, m_particleMaterial, model);
         }
     }
 }
@@ -367,9 +393,10 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize, const Vi
             ++m_stats.culled;
             continue;
         }
-        ++m_stats.drawn;
         const float depth = (view.view * model * glm::vec4(m.centre, 1.0f)).z;
-        const DrawItem item{&r, &m, model, depth};
+        const DrawItem item{&r, &m, lodFor(m, model, view, depth, float(screenSize.y)), model, depth};
+        ++m_stats.drawn;
+        m_stats.triangles += m.lods[static_cast<size_t>(item.lod)].count / 3;
         if (r.drawnMaterial().baseColor.a < 0.999f) m_translucent.push_back(item);
         else m_opaque.push_back(item);
     }

@@ -4,6 +4,7 @@
 // shadows, then translucent objects from far to near. Closed meshes are drawn front faces only.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -70,6 +71,7 @@ public:
 struct SceneDrawStats {
     int drawn = 0;
     int culled = 0;
+    long triangles = 0; // of the drawn ones, at the detail they were drawn with
 };
 
 // The scene's shader program, with or without the second output, and its uniforms.
@@ -95,7 +97,10 @@ public:
     // Calls `draw(vao, indexCount, model)` for each opaque object of the frame being drawn.
     template <class F>
     void eachOpaque(F&& draw) const {
-        for (const DrawItem& item : m_opaque) draw(item.mesh->vao, item.mesh->count, item.model);
+        for (const DrawItem& item : m_opaque) {
+            const GpuShape& shape = item.mesh->lods[static_cast<size_t>(item.lod)];
+            draw(shape.vao, shape.count, item.model);
+        }
     }
 
     // The last frame's counts (mesh renderers only: shadows and particles are not counted).
@@ -104,9 +109,14 @@ public:
     Lighting lighting;
 
 private:
-    struct GpuMesh {
+    struct GpuShape {
         GLuint vao = 0, vbo = 0, ibo = 0;
-        GLsizei count = 0;
+        GLsizei count = 0; // indices
+    };
+    // A mesh at each level of detail: the full one first, then with fewer sides (round shapes only).
+    struct GpuMesh {
+        std::array<GpuShape, 3> lods;
+        int lodCount = 1;
         glm::vec3 centre{0.0f};      // of the mesh's bounding box, local space
         glm::vec3 halfExtents{0.0f}; // of that box
         bool closed = true; // every face has a back that is never seen
@@ -114,14 +124,22 @@ private:
     struct DrawItem {
         const scene::MeshRenderer* renderer;
         const GpuMesh* mesh;
+        int lod;
         glm::mat4 model;
         float depth;
     };
 
+    // The sides of the round meshes at each level of detail, and the largest radius on screen, in
+    // pixels, that each coarser level is drawn at.
+    static constexpr std::array<int, 3> kLodSides{32, 16, 8};
+    static constexpr std::array<float, 3> kLodMaxPixels{0.0f, 40.0f, 12.0f};
+
     const GpuMesh& mesh(const std::string& name);
+    // The level of detail `mesh` is drawn with at `model`, `depth` in front of the camera of `view`.
+    static int lodFor(const GpuMesh& mesh, const glm::mat4& model, const ViewSetup& view, float depth, float screenHeight);
     GLuint texture(const std::string& name);
     void draw(const DrawItem& item);
-    void draw(const GpuMesh& mesh, const core::Material& material, const glm::mat4& model);
+    void draw(const GpuMesh& mesh, int lod, const core::Material& material, const glm::mat4& model);
     void drawShadows(core::Scene& scene, const Frustum& frustum);
     void drawParticles(core::Scene& scene, const Frustum& frustum);
     // The objects whose mesh is drawn with another matrix than their own (liquid levels, poses).

@@ -1,9 +1,13 @@
 // Mesh renderers outside the camera's view are left out of the frame, and nothing that reaches
 // into the view is: an object whose centre is off screen but whose extent pokes in, and a long
-// floor that starts behind the camera, still show.
+// floor that starts behind the camera, still show. Round meshes small on screen are drawn with
+// fewer sides, and still where and as they are.
 #include "platform/gfx/render_fixture.h"
 
+#include <string>
+
 #include "platform/core/scene_object.h"
+#include "platform/gfx/mesh_data.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/mesh_renderer.h"
 
@@ -48,6 +52,28 @@ TEST_F(ViewCulling, OnlyObjectsWhollyOutsideTheViewAreLeftOut) {
     EXPECT_GT(bar.b, bar.r + 60) << "the bar is drawn at the screen's edge";
     const glm::ivec4 floor = pixel(image, {kScreen.x / 2.0f, 4});
     EXPECT_GT(floor.g, floor.r + 60) << "the floor is drawn at the bottom of the screen";
+}
+
+TEST_F(ViewCulling, RoundMeshesSmallOnScreenAreDrawnWithFewerSides) {
+    SceneObject& cam = camera({0, 0, -10});
+    const auto* c = cam.get<platform::scene::Camera>();
+    const long full = static_cast<long>(platform::gfx::buildMesh("sphere").indices.size() / 3);
+    // Radius 1 at depths of 10, 40 and 150: about 83, 21 and 6 pixels on a 960-pixel screen.
+    struct Case {
+        float z, scale;
+        int sides;
+    } cases[] = {{0, 2, platform::gfx::kFullSides}, {30, 2, 16}, {140, 2, 8}, {140, 20, platform::gfx::kFullSides}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE("at depth " + std::to_string(k.z + 10) + ", scale " + std::to_string(k.scale));
+        MeshRenderer& r = place("sphere", {0, 0, k.z}, glm::vec3(k.scale), {1, 0.2f, 0.2f, 1});
+        const auto image = frame();
+        EXPECT_EQ(s_renderer->scene().stats().triangles, static_cast<long>(platform::gfx::buildMesh("sphere", k.sides).indices.size() / 3));
+        EXPECT_LE(s_renderer->scene().stats().triangles, full);
+        const glm::ivec4 centre = pixel(image, glm::vec2(c->worldToScreen({0, 0, k.z}, kScreen)));
+        EXPECT_GT(centre.r, centre.g + 60) << "drawn at its place in its colour";
+        engine.destroy(r.object());
+        scene().flushDestroyed();
+    }
 }
 
 } // namespace
