@@ -401,6 +401,8 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize, const Vi
         else m_opaque.push_back(item);
     }
     std::sort(m_translucent.begin(), m_translucent.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    // Near to far, so that the depth test rejects hidden fragments before they are shaded.
+    std::stable_sort(m_opaque.begin(), m_opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
 
     if (hooks) hooks->beforeOpaques();
     clear();
