@@ -156,6 +156,7 @@ void renderFrames(benchmark::State& state, Extras which) {
     state.counters["triangles"] = triangles;
     state.counters["drawn"] = s.renderer->scene().stats().drawn;
     state.counters["drawnTriangles"] = static_cast<double>(s.renderer->scene().stats().triangles);
+    state.counters["draws"] = s.renderer->scene().stats().draws;
     state.counters["renderers"] = renderers;
 }
 

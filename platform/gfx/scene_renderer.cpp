@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -31,22 +32,25 @@ const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// Per instance: the model matrix, its normal matrix, the colour, the texture's scale and offset.
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormal;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iTexture;
 uniform mat4 uViewProj;
-uniform mat3 uNormal;
-uniform vec2 uTexScale;
-uniform vec2 uTexOffset;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor;
 #ifdef DEPTH_NORMALS
 uniform mat4 uView;
 out vec3 vViewNormal;
 out vec3 vViewPos;
 #endif
 void main() {
-    vNormal = uNormal * aNormal;
-    vUv = aUv * uTexScale + uTexOffset;
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vNormal = iNormal * aNormal;
+    vUv = aUv * iTexture.xy + iTexture.zw;
+    vColor = iColor;
+    vec4 world = iModel * vec4(aPos, 1.0);
 #ifdef DEPTH_NORMALS
     // The view turns and moves but never scales, so it carries world normals as they are.
     vViewNormal = mat3(uView) * vNormal;
@@ -59,7 +63,7 @@ void main() {
 const char* kFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform sampler2D uTex;
 uniform vec3 uLight;
 uniform vec3 uLightColor;
@@ -72,7 +76,7 @@ in vec3 vViewPos;
 layout(location = 1) out vec4 depthNormals;
 #endif
 void main() {
-    vec4 base = uColor * texture(uTex, vUv);
+    vec4 base = vColor * texture(uTex, vUv);
     vec3 c = base.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
@@ -149,12 +153,7 @@ ViewSetup cameraView(core::Scene& scene, const scene::Camera& camera, double tim
 bool SceneProgram::build(bool depthNormals, std::string& error) {
     const std::string header = std::string("#version 330 core\n") + (depthNormals ? "#define DEPTH_NORMALS\n" : "");
     if (!program.build((header + kVertex).c_str(), (header + kFragment).c_str(), error)) return false;
-    model = program.uniform("uModel");
     viewProj = program.uniform("uViewProj");
-    normal = program.uniform("uNormal");
-    color = program.uniform("uColor");
-    texScale = program.uniform("uTexScale");
-    texOffset = program.uniform("uTexOffset");
     light = program.uniform("uLight");
     lightColor = program.uniform("uLightColor");
     ambient = program.uniform("uAmbient");
@@ -171,6 +170,13 @@ bool SceneRenderer::init(std::string& error) {
     m_particleMaterial.shader = "Lit";
     m_opaque.reserve(256);
     m_translucent.reserve(256);
+    m_groups.reserve(256);
+    m_instances.reserve(kInstanceCapacity);
+    glGenBuffers(1, &m_instanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kInstanceCapacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    m_instanceBufferSize = kInstanceCapacity;
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     m_overrides.reserve(256);
     glGenTextures(1, &m_white);
     glBindTexture(GL_TEXTURE_2D, m_white);
@@ -191,6 +197,7 @@ SceneRenderer::~SceneRenderer() {
         }
     for (auto& [name, t] : m_textures) glDeleteTextures(1, &t);
     if (m_white) glDeleteTextures(1, &m_white);
+    if (m_instanceVbo) glDeleteBuffers(1, &m_instanceVbo);
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& name) {
@@ -224,6 +231,11 @@ const SceneRenderer::GpuMesh& SceneRenderer::mesh(const std::string& name) {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        // The instance attributes: pointed into the instance buffer by each batch.
+        for (GLuint a = kFirstInstanceAttribute; a <= kLastInstanceAttribute; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
     }
     glBindVertexArray(0);
     return m_meshes.emplace(name, m).first->second;
@@ -284,28 +296,61 @@ void SceneRenderer::use(const SceneProgram& p, const glm::mat4& viewProj, const 
     glUniform3fv(p.ambient, 1, glm::value_ptr(lighting.ambient));
 }
 
-void SceneRenderer::draw(const DrawItem& item) { draw(*item.mesh, item.lod, item.renderer->drawnMaterial(), item.model); }
+void SceneRenderer::queue(const DrawItem& item) {
+    queue(*item.mesh, item.lod, item.renderer->drawnMaterial(), item.model, item.texture);
+}
 
-void SceneRenderer::draw(const GpuMesh& mesh, int lod, const core::Material& m, const glm::mat4& model) {
-    const SceneProgram& p = *m_bound;
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix3fv(p.normal, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4f(p.color, m.baseColor.r, m.baseColor.g, m.baseColor.b, m.baseColor.a);
-    glUniform2f(p.texScale, m.textureScale.x, m.textureScale.y);
-    glUniform2f(p.texOffset, m.textureOffset.x, m.textureOffset.y);
-    glUniform1i(p.lit, m.shader == "Unlit" ? 0 : 1);
-    glBindTexture(GL_TEXTURE_2D, texture(m.texture));
-    if (mesh.closed) {
+void SceneRenderer::queue(const GpuMesh& mesh, int lod, const core::Material& m, const glm::mat4& model) {
+    queue(mesh, lod, m, model, texture(m.texture));
+}
+
+void SceneRenderer::queue(const GpuMesh& mesh, int lod, const core::Material& m, const glm::mat4& model, GLuint tex) {
+    const GpuShape* shape = &mesh.lods[static_cast<size_t>(lod)];
+    const glm::mat3 linear(model);
+    // A mirroring transform (an odd number of negative scales) turns the windings round.
+    const bool mirrored = mesh.closed && glm::determinant(linear) < 0.0f;
+    const bool lit = m.shader != "Unlit";
+    if (m_batch.count > 0 && (m_batch.shape != shape || m_batch.texture != tex || m_batch.lit != lit ||
+                              m_batch.closed != mesh.closed || m_batch.mirrored != mirrored))
+        flush();
+    if (m_batch.count == 0) m_batch = {shape, tex, lit, mesh.closed, mirrored, m_instances.size(), 0};
+    m_instances.push_back({model, glm::transpose(glm::inverse(linear)), {m.baseColor.r, m.baseColor.g, m.baseColor.b, m.baseColor.a},
+                           {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}});
+    ++m_batch.count;
+}
+
+void SceneRenderer::flush() {
+    if (m_batch.count == 0) return;
+    const Batch b = m_batch;
+    m_batch.count = 0;
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    if (m_instances.size() > m_instanceBufferSize) {
+        // Earlier batches of the frame keep the storage they were drawn from.
+        m_instanceBufferSize = std::max(m_instanceBufferSize * 2, m_instances.size());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceBufferSize * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    }
+    const size_t base = b.first * sizeof(Instance);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(base), static_cast<GLsizeiptr>(b.count * sizeof(Instance)),
+                    &m_instances[b.first]);
+    glBindVertexArray(b.shape->vao);
+    auto at = [&](size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    const GLsizei stride = sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(kFirstInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + c * 16));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(kFirstInstanceAttribute + 4 + c, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + c * 12));
+    glVertexAttribPointer(kFirstInstanceAttribute + 7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+    glVertexAttribPointer(kFirstInstanceAttribute + 8, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, texture)));
+    glUniform1i(m_bound->lit, b.lit ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    if (b.closed) {
         glEnable(GL_CULL_FACE);
-        // A mirroring transform (an odd number of negative scales) turns the windings round.
-        glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CW : GL_CCW);
+        glFrontFace(b.mirrored ? GL_CW : GL_CCW);
     } else {
         glDisable(GL_CULL_FACE);
     }
-    const GpuShape& shape = mesh.lods[static_cast<size_t>(lod)];
-    glBindVertexArray(shape.vao);
-    glDrawElements(GL_TRIANGLES, shape.count, GL_UNSIGNED_INT, nullptr);
+    ++m_stats.draws;
+    glDrawElementsInstanced(GL_TRIANGLES, b.shape->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
 }
 
 void SceneRenderer::drawShadows(core::Scene& scene, const Frustum& frustum) {
@@ -320,7 +365,7 @@ void SceneRenderer::drawShadows(core::Scene& scene, const Frustum& frustum) {
         // Lifted a little over the ground so that the ground never hides it.
         const glm::vec3 at{p.x, shadow.groundHeight + 0.02f, p.z};
         if (!frustum.sees(at, {0.5f * size, 0.0f, 0.5f * size})) continue;
-        draw(disc, 0, m_shadowMaterial, glm::scale(glm::translate(glm::mat4(1.0f), at), {size, 1.0f, size}));
+        queue(disc, 0, m_shadowMaterial, glm::scale(glm::translate(glm::mat4(1.0f), at), {size, 1.0f, size}));
     }
 }
 
@@ -335,7 +380,7 @@ void SceneRenderer::drawParticles(core::Scene& scene, const Frustum& frustum) {
             // A thin card, a little longer than wide.
             const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(p.rotation()),
                                                {p.size, p.size * 0.6f, p.size * 0.08f});
-            draw(card, 0, m_particleMaterial, model);
+            queue(card, 0, m_particleMaterial, model);
         }
     }
 }
@@ -357,6 +402,26 @@ const glm::mat4* SceneRenderer::overrideOf(const core::SceneObject* object) cons
     return it != m_overrides.end() && it->first == object ? &it->second : nullptr;
 }
 
+void SceneRenderer::groupOpaques() {
+    // Objects drawn alike side by side, each kind near to far; the kinds in the order of their
+    // nearest object, so that the depth test still rejects most hidden fragments before shading.
+    auto kind = [](const DrawItem& d) {
+        const bool lit = d.renderer->drawnMaterial().shader != "Unlit";
+        const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0.0f;
+        return std::make_tuple(d.mesh->lods.data() + d.lod, d.texture, lit, mirrored);
+    };
+    std::stable_sort(m_opaque.begin(), m_opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
+        const auto ka = kind(a), kb = kind(b);
+        return ka != kb ? ka < kb : a.depth < b.depth;
+    });
+    m_groups.clear();
+    for (size_t i = 0; i < m_opaque.size(); ++i) {
+        if (i == 0 || kind(m_opaque[i]) != kind(m_opaque[i - 1])) m_groups.push_back({i, i, m_opaque[i].depth});
+        m_groups.back().end = i + 1;
+    }
+    std::stable_sort(m_groups.begin(), m_groups.end(), [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
+}
+
 void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
     render(engine, screenSize, mainView(engine.scene(), engine.time().now(), screenSize), nullptr);
 }
@@ -374,6 +439,8 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize, const Vi
     };
     m_opaque.clear();
     m_translucent.clear();
+    m_instances.clear();
+    m_batch.count = 0;
     m_stats = {};
     if (!view.camera) {
         clear();
@@ -394,15 +461,14 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize, const Vi
             continue;
         }
         const float depth = (view.view * model * glm::vec4(m.centre, 1.0f)).z;
-        const DrawItem item{&r, &m, lodFor(m, model, view, depth, float(screenSize.y)), model, depth};
+        const DrawItem item{&r, &m, lodFor(m, model, view, depth, float(screenSize.y)), texture(r.drawnMaterial().texture), model, depth};
         ++m_stats.drawn;
         m_stats.triangles += m.lods[static_cast<size_t>(item.lod)].count / 3;
         if (r.drawnMaterial().baseColor.a < 0.999f) m_translucent.push_back(item);
         else m_opaque.push_back(item);
     }
     std::sort(m_translucent.begin(), m_translucent.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-    // Near to far, so that the depth test rejects hidden fragments before they are shaded.
-    std::stable_sort(m_opaque.begin(), m_opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+    groupOpaques();
 
     if (hooks) hooks->beforeOpaques();
     clear();
@@ -414,12 +480,16 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize, const Vi
     glDepthFunc(GL_LESS);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    for (const DrawItem& item : m_opaque) draw(item);
+    for (const Group& g : m_groups) {
+        for (size_t i = g.begin; i < g.end; ++i) queue(m_opaque[i]);
+        flush();
+    }
     if (depthNormals) {
         hooks->endDepthNormals();
         use(m_plain, viewProj, view.view);
     }
     drawParticles(scene, frustum);
+    flush();
     if (hooks) {
         hooks->afterOpaques();
         use(m_plain, viewProj, view.view);
@@ -432,7 +502,9 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize, const Vi
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     drawShadows(scene, frustum);
-    for (const DrawItem& item : m_translucent) draw(item);
+    for (const DrawItem& item : m_translucent) queue(item);
+    flush();
+    m_instances.clear();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

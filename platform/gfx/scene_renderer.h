@@ -72,13 +72,13 @@ struct SceneDrawStats {
     int drawn = 0;
     int culled = 0;
     long triangles = 0; // of the drawn ones, at the detail they were drawn with
+    int draws = 0;      // instanced draw calls, shadows and particles included
 };
 
 // The scene's shader program, with or without the second output, and its uniforms.
 struct SceneProgram {
     GlProgram program;
-    GLint model = -1, viewProj = -1, normal = -1, color = -1, texScale = -1, texOffset = -1, light = -1, lightColor = -1,
-          ambient = -1, lit = -1, view = -1;
+    GLint viewProj = -1, light = -1, lightColor = -1, ambient = -1, lit = -1, view = -1;
     bool build(bool depthNormals, std::string& error);
 };
 
@@ -125,9 +125,31 @@ private:
         const scene::MeshRenderer* renderer;
         const GpuMesh* mesh;
         int lod;
+        GLuint texture;
         glm::mat4 model;
         float depth;
     };
+    // What each drawn copy of a mesh gets from the instance buffer.
+    struct Instance {
+        glm::mat4 model;
+        glm::mat3 normal;
+        glm::vec4 color;
+        glm::vec4 texture; // scale in xy, offset in zw
+    };
+    // Consecutive instances of one shape drawn alike, in one instanced draw.
+    struct Batch {
+        const GpuShape* shape = nullptr;
+        GLuint texture = 0;
+        bool lit = true, closed = true, mirrored = false;
+        size_t first = 0, count = 0;
+    };
+    // A run of m_opaque drawn alike, and the depth of its nearest object.
+    struct Group {
+        size_t begin, end;
+        float nearest;
+    };
+    static constexpr GLuint kFirstInstanceAttribute = 3, kLastInstanceAttribute = 11;
+    static constexpr size_t kInstanceCapacity = 2048;
 
     // The sides of the round meshes at each level of detail, and the largest radius on screen, in
     // pixels, that each coarser level is drawn at.
@@ -138,8 +160,14 @@ private:
     // The level of detail `mesh` is drawn with at `model`, `depth` in front of the camera of `view`.
     static int lodFor(const GpuMesh& mesh, const glm::mat4& model, const ViewSetup& view, float depth, float screenHeight);
     GLuint texture(const std::string& name);
-    void draw(const DrawItem& item);
-    void draw(const GpuMesh& mesh, int lod, const core::Material& material, const glm::mat4& model);
+    // Adds a copy of the mesh to the batch being gathered; a copy drawn otherwise draws that batch first.
+    void queue(const DrawItem& item);
+    void queue(const GpuMesh& mesh, int lod, const core::Material& material, const glm::mat4& model);
+    void queue(const GpuMesh& mesh, int lod, const core::Material& material, const glm::mat4& model, GLuint texture);
+    // Draws the gathered batch, if any.
+    void flush();
+    // Sorts m_opaque into runs drawn alike and fills m_groups in the order they are drawn.
+    void groupOpaques();
     void drawShadows(core::Scene& scene, const Frustum& frustum);
     void drawParticles(core::Scene& scene, const Frustum& frustum);
     // The objects whose mesh is drawn with another matrix than their own (liquid levels, poses).
@@ -159,6 +187,11 @@ private:
     std::vector<std::pair<const core::SceneObject*, glm::mat4>> m_overrides; // sorted by object
     std::vector<DrawItem> m_opaque;
     std::vector<DrawItem> m_translucent;
+    std::vector<Group> m_groups;
+    std::vector<Instance> m_instances; // this frame's, in the order drawn
+    Batch m_batch;
+    GLuint m_instanceVbo = 0;
+    size_t m_instanceBufferSize = 0; // in instances
     core::Material m_shadowMaterial;
     core::Material m_particleMaterial;
     SceneDrawStats m_stats;
