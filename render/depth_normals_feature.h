@@ -1,8 +1,8 @@
 // A renderer feature that fills the global texture "_DepthNormalsTexture" with what the built-in
 // depth-and-normals shader gives for the opaque objects (view-space normal in rgb, view depth in
-// alpha, zero where nothing opaque is). Its pass runs before the camera draws its opaque objects
-// and has the camera write the texture as a second output of that drawing; where the camera
-// cannot, the pass draws the opaque objects into it itself.
+// alpha, zero where nothing opaque is). Its pass has the camera clear the texture and write it as
+// a second output of its own drawing of the opaque objects; where the camera cannot, the pass
+// clears it and draws the opaque objects into it itself before the camera draws them.
 #pragma once
 
 #include <memory>
@@ -29,16 +29,17 @@ public:
         std::vector<std::string> shaderTags;
         render::FilteringSettings filteringSettings;
 
-        // Takes the camera-sized target, makes it the global texture and clears it to black.
+        // Takes the camera-sized target and makes it the global texture; asks the camera to clear
+        // it and fill it alongside its opaque objects, else clears it to black.
         void configure(platform::gfx::CameraRenderContext& context) override;
-        // Has the visible opaque objects drawn through `material` into it: alongside the camera's
-        // own drawing of them when it can, else here.
+        // Where the camera does not fill it: draws the visible opaque objects through `material` into it.
         void execute(platform::gfx::CameraRenderContext& context) override;
         // Gives the target back.
         void frameCleanup(platform::gfx::CameraRenderContext& context) override;
 
     private:
         platform::gfx::RenderTarget* m_target = nullptr;
+        bool m_alongside = false;
     };
 
     std::unique_ptr<RenderPass> renderPass;

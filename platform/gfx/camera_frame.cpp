@@ -134,8 +134,8 @@ void CameraFrame::renderCamera(const scene::Camera& camera, scene::RenderTexture
         bindDestination();
         m_scene->render(*m_engine, size, m_view, nullptr);
     } else {
-        for (RenderPass* pass : m_queue.passes()) pass->configure(*this);
         m_bound = &m_colour;
+        for (RenderPass* pass : m_queue.passes()) pass->configure(*this);
         m_colour.bind();
         m_scene->render(*m_engine, size, m_view, this);
         for (RenderPass* pass : m_queue.passes()) pass->frameCleanup(*this);
@@ -179,6 +179,11 @@ bool CameraFrame::beginDepthNormals() {
     const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     glDrawBuffers(2, both);
     m_alongsideAttached = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (m_alongsideAttached) {
+        // Cleared here, with the camera's own clear just done, rather than as a frame of its own.
+        const GLfloat zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        glClearBufferfv(GL_COLOR, 1, zero);
+    }
     if (!m_alongsideAttached) {
         endDepthNormals();
         warnOnce("Renderer: the driver cannot draw the depth-and-normals texture alongside the camera's image; "
@@ -197,7 +202,7 @@ void CameraFrame::afterOpaques() {
     m_opaquesDrawn = true;
     if (m_alongside && !m_alongsideAttached) {
         // Promised a texture that the camera's drawing could not fill: draw it the long way.
-        setRenderTarget(*m_alongside, false, {});
+        setRenderTarget(*m_alongside, true, {0.0f, 0.0f, 0.0f, 0.0f});
         drawOpaques(*m_alongsideMaterial);
         m_bound->bind();
     }

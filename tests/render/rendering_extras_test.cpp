@@ -11,6 +11,7 @@
 #include "platform/scene/camera.h"
 #include "platform/scene/mesh_renderer.h"
 #include "platform/scene/render_texture.h"
+#include "platform/gfx/camera_frame.h"
 #include "render/depth_normals_feature.h"
 #include "render/pipeline_setup.h"
 
@@ -128,10 +129,49 @@ TEST_F(RenderingExtras, TheOutlineDarkensSilhouettesAndCreasesAndLeavesFlatFaces
     expectSame(pixel(outlined, {20, kScreen.y / 2.0f}), pixel(plain, {20, kScreen.y / 2.0f}), "the background");
 }
 
-// The texture is written alongside the camera's own drawing of its opaque objects, or, for a
-// pass that runs after them, by drawing them again: both hold the same, and neither holds the
-// translucent objects drawn later. An open plane seen from below shows its underside's normal.
-TEST_F(RenderingExtras, TheDepthNormalsTextureIsTheSameDrawnAlongsideOrOnItsOwnAndHoldsOnlyOpaques) {
+// A feature that fills a texture of its own by drawing the opaque objects a second time, before
+// the camera draws them, and keeps a copy of it and of "_DepthNormalsTexture" after them.
+class SecondDrawing : public platform::gfx::RendererFeature {
+public:
+    struct Draw : platform::gfx::RenderPass {
+        platform::gfx::RenderTarget* target = nullptr;
+        void configure(CameraRenderContext& context) override {
+            target = context.getTemporary("Reference", context.cameraData().size, 24, platform::gfx::TargetFormat::RgbaFloat16, false);
+            if (target) context.setRenderTarget(*target, true, {0, 0, 0, 0});
+        }
+        void execute(CameraRenderContext& context) override {
+            platform::core::Material m;
+            m.shader = platform::gfx::CameraFrame::kDepthNormalsShader;
+            context.setRenderTarget(*target, false, {});
+            context.drawOpaques(m);
+        }
+        void frameCleanup(CameraRenderContext& context) override { context.releaseTemporary("Reference"); }
+    };
+    struct Read : platform::gfx::RenderPass {
+        Draw* draw = nullptr;
+        std::vector<float> reference, alongside;
+        void execute(CameraRenderContext& context) override {
+            reference = draw->target->readFloats();
+            if (auto* t = context.globalTexture(DepthNormalsFeature::kTextureName)) alongside = t->readFloats();
+        }
+    };
+    Draw draw;
+    Read read;
+    void create() override {
+        draw.renderPassEvent = RenderPassEvent::AfterRenderingPrePasses;
+        read.renderPassEvent = RenderPassEvent::AfterRenderingOpaques;
+        read.draw = &draw;
+    }
+    void addRenderPasses(PassQueue& queue, CameraRenderContext&) override {
+        queue.enqueuePass(draw);
+        queue.enqueuePass(read);
+    }
+};
+
+// The texture is written alongside the camera's own drawing of its opaque objects, and holds
+// what drawing them again gives: neither holds the translucent objects drawn later, and an open
+// plane seen from below shows its underside's normal.
+TEST_F(RenderingExtras, TheDepthNormalsTextureDrawnAlongsideIsWhatASecondDrawingGivesAndHoldsOnlyOpaques) {
     SceneObject& cam = camera({0, 0, -10});
     const auto* c = cam.get<platform::scene::Camera>();
     box({0, -1.5f, 0}, glm::vec3(2.0f), {0, 0, 0}, {0, 1, 0, 1});
@@ -142,28 +182,38 @@ TEST_F(RenderingExtras, TheDepthNormalsTextureIsTheSameDrawnAlongsideOrOnItsOwnA
     auto& plane = ceiling.add<MeshRenderer>();
     plane.mesh = "plane";
     plane.setColor({0.5f, 0.5f, 1, 1});
+    auto& probe = static_cast<SecondDrawing&>(pipeline.addFeature(std::make_unique<SecondDrawing>()));
+    frame();
+    ASSERT_EQ(probe.read.alongside.size(), static_cast<size_t>(kScreen.x * kScreen.y * 4));
+    ASSERT_EQ(probe.read.reference.size(), probe.read.alongside.size());
 
-    std::vector<float> textures[2];
-    for (int onItsOwn = 0; onItsOwn < 2; ++onItsOwn) {
-        pipeline.clearFeatures();
-        auto& feature = static_cast<DepthNormalsFeature&>(pipeline.addFeature(std::make_unique<DepthNormalsFeature>()));
-        if (onItsOwn) feature.renderPass->renderPassEvent = RenderPassEvent::AfterRenderingOpaques;
-        auto& probe = static_cast<DepthNormalsProbe&>(pipeline.addFeature(std::make_unique<DepthNormalsProbe>()));
-        frame();
-        ASSERT_EQ(probe.pass.size, kScreen);
-        SCOPED_TRACE(onItsOwn ? "drawn on its own" : "drawn alongside");
-        const glm::vec4 front = probe.pass.at(glm::vec2(c->worldToScreen({0, -1.5f, -1}, kScreen)));
+    for (const std::vector<float>* texture : {&probe.read.alongside, &probe.read.reference}) {
+        SCOPED_TRACE(texture == &probe.read.alongside ? "drawn alongside" : "drawn again");
+        auto at = [&](glm::vec3 world) {
+            const glm::vec2 p = glm::vec2(c->worldToScreen(world, kScreen));
+            const size_t i = (static_cast<size_t>(p.y) * kScreen.x + static_cast<size_t>(p.x)) * 4;
+            return glm::vec4((*texture)[i], (*texture)[i + 1], (*texture)[i + 2], (*texture)[i + 3]);
+        };
+        const glm::vec4 front = at({0, -1.5f, -1});
         EXPECT_NEAR(front.z, -1.0f, 0.02f) << "the opaque box, not the translucent one before it";
         EXPECT_NEAR(front.w, 9.0f, 0.05f);
-        const glm::vec4 under = probe.pass.at(glm::vec2(c->worldToScreen({0, 2.5f, 1}, kScreen)));
+        const glm::vec4 under = at({0, 2.5f, 1});
         EXPECT_NEAR(under.y, -1.0f, 0.02f) << "the plane's underside faces down, towards the camera";
         EXPECT_NEAR(under.w, 11.0f, 0.1f);
-        textures[onItsOwn] = probe.pass.pixels;
+        EXPECT_EQ(at({-4, 0, 0}), glm::vec4(0.0f)) << "zero where nothing opaque is";
     }
-    ASSERT_EQ(textures[0].size(), textures[1].size());
     size_t differing = 0;
-    for (size_t i = 0; i < textures[0].size(); ++i) differing += std::abs(textures[0][i] - textures[1][i]) > 0.01f;
-    EXPECT_LE(differing, textures[0].size() / 2000) << "the two ways give the same texture (but a few edge pixels)";
+    for (size_t i = 0; i < probe.read.alongside.size(); ++i)
+        differing += std::abs(probe.read.alongside[i] - probe.read.reference[i]) > 0.01f;
+    EXPECT_LE(differing, probe.read.alongside.size() / 2000) << "the two ways give the same texture (but a few edge pixels)";
+
+    // The next frame starts from a cleared texture: a box taken away leaves nothing behind.
+    engine.destroy(ceiling);
+    scene().flushDestroyed();
+    frame();
+    const glm::vec2 p = glm::vec2(c->worldToScreen({0, 2.5f, 1}, kScreen));
+    const size_t i = (static_cast<size_t>(p.y) * kScreen.x + static_cast<size_t>(p.x)) * 4;
+    EXPECT_EQ(probe.read.alongside[i + 3], 0.0f) << "the plane taken away is gone from the texture";
 }
 
 TEST_F(RenderingExtras, WritingDepthAndNormalsAlongsideLeavesTheCamerasImageAsItIs) {
