@@ -3,7 +3,8 @@
 // the outline), and with the depth-and-normals pass alone, which shows what the outline's
 // full-screen passes add. Frames per second count whole frames drawn and finished (glFinish);
 // "ratio" is the frame time over the plain frame time; "cpu_ms" is the CPU time per frame of
-// every thread (the rasteriser's included), steadier than the wall clock on a busy machine.
+// every thread (the rasteriser's included), steadier than the wall clock on a busy machine;
+// "allocs" the heap allocations per frame (of the project's code: Mesa's own use malloc).
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <ctime>
 #include <epoxy/gl.h>
 
+#include "alloc_counter.h"
 #include "app/autoplay_driver.h"
 #include "app/engine_setup.h"
 #include "app/level_run.h"
@@ -133,6 +135,7 @@ void renderFrames(benchmark::State& state, Extras which) {
     glFinish();
     const auto t0 = std::chrono::steady_clock::now();
     const double cpu0 = processCpuSeconds();
+    const long allocations0 = bench::allocations();
     for (auto _ : state) {
         s.renderer->render(*s.level->engine, kSize);
         glFinish();
@@ -145,6 +148,8 @@ void renderFrames(benchmark::State& state, Extras which) {
     else if (s.plainSeconds > 0) state.counters["ratio"] = perFrame / s.plainSeconds;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["cpu_ms"] = cpuPerFrame * 1e3;
+    state.counters["allocs"] = static_cast<double>(bench::allocations() - allocations0) /
+                               static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["frame"] = static_cast<double>(s.busiestFrame);
     state.counters["objects"] = static_cast<double>(s.busiestCount);
     int renderers = 0;

@@ -391,8 +391,10 @@ void SceneRenderer::collectOverrides(core::Scene& scene) {
         m_overrides.emplace_back(&liquid.object(), liquid.drawMatrix());
     for (const scene::AnimatorPose& pose : scene.each<scene::AnimatorPose>())
         if (pose.posed()) m_overrides.emplace_back(&pose.object(), pose.drawMatrix());
-    // The first of an object's overrides wins; stable keeps the liquid before a pose.
-    std::stable_sort(m_overrides.begin(), m_overrides.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The first of an object's overrides wins: a stable insertion sort keeps the liquid before a
+    // pose, and unlike std::stable_sort it needs no buffer (nothing is allocated per frame).
+    for (size_t i = 1; i < m_overrides.size(); ++i)
+        for (size_t j = i; j > 0 && m_overrides[j].first < m_overrides[j - 1].first; --j) std::swap(m_overrides[j], m_overrides[j - 1]);
 }
 
 const glm::mat4* SceneRenderer::overrideOf(const core::SceneObject* object) const {
@@ -410,16 +412,20 @@ void SceneRenderer::groupOpaques() {
         const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0.0f;
         return std::make_tuple(d.mesh->lods.data() + d.lod, d.texture, lit, mirrored);
     };
-    std::stable_sort(m_opaque.begin(), m_opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
+    // Ties go by scene order, so that the order never depends on the sort (std::stable_sort would
+    // allocate a buffer every frame).
+    std::sort(m_opaque.begin(), m_opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
         const auto ka = kind(a), kb = kind(b);
-        return ka != kb ? ka < kb : a.depth < b.depth;
+        if (ka != kb) return ka < kb;
+        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
     });
     m_groups.clear();
     for (size_t i = 0; i < m_opaque.size(); ++i) {
         if (i == 0 || kind(m_opaque[i]) != kind(m_opaque[i - 1])) m_groups.push_back({i, i, m_opaque[i].depth});
         m_groups.back().end = i + 1;
     }
-    std::stable_sort(m_groups.begin(), m_groups.end(), [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
+    std::sort(m_groups.begin(), m_groups.end(),
+              [](const Group& a, const Group& b) { return a.nearest != b.nearest ? a.nearest < b.nearest : a.begin < b.begin; });
 }
 
 void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
@@ -461,13 +467,15 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize, const Vi
             continue;
         }
         const float depth = (view.view * model * glm::vec4(m.centre, 1.0f)).z;
-        const DrawItem item{&r, &m, lodFor(m, model, view, depth, float(screenSize.y)), texture(r.drawnMaterial().texture), model, depth};
+        const DrawItem item{&r, &m, lodFor(m, model, view, depth, float(screenSize.y)), texture(r.drawnMaterial().texture), model,
+                            depth, static_cast<uint32_t>(m_stats.drawn + m_stats.culled)};
         ++m_stats.drawn;
         m_stats.triangles += m.lods[static_cast<size_t>(item.lod)].count / 3;
         if (r.drawnMaterial().baseColor.a < 0.999f) m_translucent.push_back(item);
         else m_opaque.push_back(item);
     }
-    std::sort(m_translucent.begin(), m_translucent.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    std::sort(m_translucent.begin(), m_translucent.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.depth != b.depth ? a.depth > b.depth : a.order < b.order; });
     groupOpaques();
 
     if (hooks) hooks->beforeOpaques();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -128,6 +129,7 @@ private:
         GLuint texture;
         glm::mat4 model;
         float depth;
+        uint32_t order; // in the scene
     };
     // What each drawn copy of a mesh gets from the instance buffer.
     struct Instance {
