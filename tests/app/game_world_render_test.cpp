@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -85,13 +87,14 @@ protected:
     // The renderer of the track the current level runs on.
     MeshRenderer& track() {
         auto t = game->scene().find("Track");
-        EXPECT_TRUE(t) << "the level has a track";
-        return *t->get<MeshRenderer>();
+        MeshRenderer* r = t ? t->get<MeshRenderer>() : nullptr;
+        if (!r) throw std::runtime_error("the level has no track with a mesh renderer");
+        return *r;
     }
     // A part of the player's hand by its path under the player.
     platform::core::Transform& handPart(const char* path) {
         platform::core::Transform* part = named("Player_Hand").transform().find(path);
-        EXPECT_NE(part, nullptr) << path;
+        if (!part) throw std::runtime_error(std::string("the player has no part \"") + path + "\"");
         return *part;
     }
     // Points on the track's top face between the lanes and the player, where nothing stands
@@ -145,7 +148,7 @@ TEST_F(GameWorldRender, TheRunShowsTheTrackInItsMaterialsColourWhereTheTrackIs) 
 TEST_F(GameWorldRender, TheHandDraggedRightShowsRightOfCentreAndDraggedLeftLeftOfIt) {
     startRun(60);
     const float centre = kScreen.x / 2.0f;
-    const Color track = this->track().drawnMaterial().baseColor;
+    const Color trackColour = track().drawnMaterial().baseColor;
     const Color skin = handPart("player_hand/Palm").object().get<MeshRenderer>()->drawnMaterial().baseColor;
     // A drag across a third of the screen each way; the camera follows the hand with a lag, so
     // just after the drag the hand is off the camera's axis on the side it went.
@@ -164,7 +167,7 @@ TEST_F(GameWorldRender, TheHandDraggedRightShowsRightOfCentreAndDraggedLeftLeftO
         EXPECT_LE(litDistance(px, skin, light(), 1.0f), kColourTolerance)
             << "the palm is drawn where the camera puts it, dragged " << pixels << ": " << px.r << " " << px.g << " "
             << px.b;
-        EXPECT_GT(litDistance(px, track, light(), kStripesDarkBand), 3 * kColourTolerance) << "not the track";
+        EXPECT_GT(litDistance(px, trackColour, light(), kStripesDarkBand), 3 * kColourTolerance) << "not the track";
     }
 }
 
