@@ -97,15 +97,18 @@ protected:
         if (!part) throw std::runtime_error(std::string("the player has no part \"") + path + "\"");
         return *part;
     }
-    // Points on the track's top face between the lanes and the player, where nothing stands
-    // between them and the camera during a run: the bottom of the screen.
+    // Points on the track's top face just behind the player, across the lanes but clear of the
+    // lane lines at a third and two thirds of its width: the bottom of the screen, where nothing
+    // stands between them and the camera during a run.
     std::vector<glm::vec3> openTrack() {
         const glm::vec3 player = playerPosition();
         const auto& t = track().transform();
-        const float top = t.transformPoint({0, 0.5f, 0}).y;
         std::vector<glm::vec3> points;
         for (float dz : {-10.0f, -7.0f})
-            for (float x : {0.0f, 3.3f, 6.7f, 10.0f}) points.push_back({x, top, player.z + dz});
+            for (float across : {0.25f, 0.415f, 0.585f, 0.75f}) {
+                const glm::vec3 top = t.transformPoint({across - 0.5f, 0.5f, 0});
+                points.push_back({top.x, top.y, player.z + dz});
+            }
         return points;
     }
     void expectOnScreen(glm::vec2 p, const char* what) {
@@ -150,8 +153,9 @@ TEST_F(GameWorldRender, TheHandDraggedRightShowsRightOfCentreAndDraggedLeftLeftO
     const float centre = kScreen.x / 2.0f;
     const Color trackColour = track().drawnMaterial().baseColor;
     const Color skin = handPart("player_hand/Palm").object().get<MeshRenderer>()->drawnMaterial().baseColor;
-    // A drag across a third of the screen each way; the camera follows the hand with a lag, so
-    // just after the drag the hand is off the camera's axis on the side it went.
+    // A drag a third of the screen to the right, then two thirds back to the left. The camera
+    // follows the hand with a lag, so just after each drag the hand is off the camera's axis on
+    // the side it went.
     for (const float pixels : {180.0f, -360.0f}) {
         const bool right = pixels > 0;
         drag(pixels, 20);
