@@ -103,7 +103,8 @@ private:
     glm::vec3 m_localScale{1.0f};
     mutable glm::mat4 m_world{1.0f};
     mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable bool m_dirty = true;
+    mutable bool m_dirty = true;  // m_world and m_worldRotation are stale
+    mutable bool m_unread = true; // changed since the world pose was last read
     uint64_t m_poseVersion = 0;
     PoseListener* m_poseListeners = nullptr;
 };

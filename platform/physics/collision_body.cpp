@@ -60,29 +60,45 @@ bool CollisionBody::sync() {
         moved = std::exchange(mustTest, false);
         return moved;
     }
-    const glm::mat4& matrix = t.localToWorld();
     seenPoseVersion = t.poseVersion();
     const bool fieldsSet = std::exchange(reshaped, false);
     if (fieldsSet) fieldsRead = true;
     if (fieldsSet) trigger = collider->isTrigger();
 
-    lastPose = pose;
+    lastOrigin = pose.getOrigin();
     std::copy_n(points.begin(), pointCount, lastPoints.begin());
     lastPointCount = pointCount;
     lastMargin = margin;
     const btVector3 lastMin = aabbMin;
     const btVector3 lastMax = aabbMax;
 
+    // Every read below counts as reading the pose, so the transform tells of its next change.
     const glm::quat q = t.rotation();
     pose.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
-    pose.setOrigin(toBullet(glm::vec3(matrix * glm::vec4(collider->center(), 1.0f))));
-
-    // The world scale along each of the object's axes: the world matrix's columns measured
-    // along the world rotation's (the transform's lossy scale, without building the inverse).
-    const btMatrix3x3& basis = pose.getBasis();
-    const glm::vec3 scale(std::abs(basis.getColumn(0).dot(toBullet(glm::vec3(matrix[0])))),
+    const glm::vec3& c = collider->center();
+    glm::vec3 scale;
+    if (!t.parent()) {
+        // At the root the world scale along the object's axes is the local scale exactly, and a
+        // shape at the origin sits at the position: no matrix to build.
+        scale = glm::abs(t.localScale());
+        if (c == glm::vec3(0.0f)) {
+            pose.setOrigin(toBullet(t.position()));
+        } else {
+            const glm::mat4& matrix = t.localToWorld();
+            pose.setOrigin(toBullet(glm::vec3(matrix[0]) * c.x + glm::vec3(matrix[1]) * c.y +
+                                    glm::vec3(matrix[2]) * c.z + glm::vec3(matrix[3])));
+        }
+    } else {
+        // Below a parent: the world matrix's columns measured along the world rotation's (the
+        // transform's lossy scale, without building the inverse).
+        const glm::mat4& matrix = t.localToWorld();
+        pose.setOrigin(toBullet(glm::vec3(matrix[0]) * c.x + glm::vec3(matrix[1]) * c.y + glm::vec3(matrix[2]) * c.z +
+                                glm::vec3(matrix[3])));
+        const btMatrix3x3& basis = pose.getBasis();
+        scale = glm::vec3(std::abs(basis.getColumn(0).dot(toBullet(glm::vec3(matrix[0])))),
                           std::abs(basis.getColumn(1).dot(toBullet(glm::vec3(matrix[1])))),
                           std::abs(basis.getColumn(2).dot(toBullet(glm::vec3(matrix[2])))));
+    }
     if (fieldsSet || scale != seenScale) {
         // The core in the collider's frame changes only with its fields and its scale.
         seenScale = scale;
@@ -108,7 +124,7 @@ bool CollisionBody::sync() {
 
     if (placed) {
         // A placement: the body has been here for the whole step.
-        lastPose = pose;
+        lastOrigin = pose.getOrigin();
         std::copy_n(points.begin(), pointCount, lastPoints.begin());
         lastPointCount = pointCount;
         lastMargin = margin;

@@ -13,25 +13,27 @@ namespace platform::physics {
 
 namespace {
 
-// Calls `visit` on the body of every leaf under `node` whose box overlaps `volume`. The walk keeps
-// its own stack on the machine stack, and goes on by recursion in the rare tree deeper than it.
+// Calls `visit` on the body of every leaf under `node` whose box overlaps `volume`. A node goes on
+// the stack only once its box is known to overlap, so the ones that miss cost a test and no
+// stack traffic. The walk keeps its own stack on the machine stack, and goes on by recursion in
+// the rare tree deeper than it.
 template <class Visit>
 void forEachLeafOverlapping(const btDbvtNode* node, const btDbvtVolume& volume, Visit& visit) {
+    if (!Intersect(node->volume, volume)) return;
     constexpr int kDepth = 64;
     const btDbvtNode* stack[kDepth];
     int size = 0;
     stack[size++] = node;
     while (size > 0) {
         const btDbvtNode* n = stack[--size];
-        if (!Intersect(n->volume, volume)) continue;
         if (n->isleaf()) {
             visit(BulletWorld::bodyOf(n));
-        } else if (size + 2 <= kDepth) {
-            stack[size++] = n->childs[0];
-            stack[size++] = n->childs[1];
-        } else {
-            forEachLeafOverlapping(n->childs[0], volume, visit);
-            forEachLeafOverlapping(n->childs[1], volume, visit);
+            continue;
+        }
+        for (const btDbvtNode* child : n->childs) {
+            if (!Intersect(child->volume, volume)) continue;
+            if (size < kDepth) stack[size++] = child;
+            else forEachLeafOverlapping(child, volume, visit);
         }
     }
 }

@@ -56,7 +56,15 @@ bool roundSegmentTouches(const btVector3& from, const btVector3& to, btScalar ra
     const btTransform toBox = other.pose.inverse();
     const btVector3 p = toBox(from);
     const btVector3 v = toBox.getBasis() * (to - from);
-    return segmentBoxDistance2(p, v, other.half) <= radius * radius;
+    // The cheap answers first: the segment's box wholly beyond a face slab, or an end within
+    // reach. Either decides as the full test would.
+    const btVector3 q = p + v;
+    const btVector3& h = other.half;
+    for (int i = 0; i < 3; ++i)
+        if (std::min(p[i], q[i]) - radius > h[i] || std::max(p[i], q[i]) + radius < -h[i]) return false;
+    const btScalar reach2 = radius * radius;
+    if (pointBoxDistance2(p, h) <= reach2 || pointBoxDistance2(q, h) <= reach2) return true;
+    return segmentBoxDistance2(p, v, h) <= reach2;
 }
 
 OrientedBox boxOf(const CollisionBody& body) { return {body.pose.getOrigin(), body.pose.getBasis(), body.half}; }
