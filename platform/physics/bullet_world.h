@@ -37,7 +37,7 @@ struct BulletWorld {
         v.SignedExpand(body.displacement() * btScalar(kLookAhead));
         return v;
     }
-    static constexpr int kLookAhead = 4;
+    static constexpr int kLookAhead = 3;
 
     // Gives `leaf` the box `volume` where it stands in its tree, each node above it refitted to
     // its children (up to the first that stays as it was).

@@ -13,13 +13,24 @@ namespace platform::physics {
 
 namespace {
 
-// Calls `visit` on the body of every leaf under `node` whose box overlaps `volume`. A node goes on
-// the stack only once its box is known to overlap, so the ones that miss cost a test and no
-// stack traffic. The walk keeps its own stack on the machine stack, and goes on by recursion in
-// the rare tree deeper than it.
-template <class Visit>
-void forEachLeafOverlapping(const btDbvtNode* node, const btDbvtVolume& volume, Visit& visit) {
-    if (!Intersect(node->volume, volume)) return;
+// Whether the boxes overlap (touching counts), as Intersect decides, testing axis A first.
+template <int A>
+inline bool boxesMeet(const btDbvtVolume& a, const btDbvtVolume& b) {
+    constexpr int B = (A + 1) % 3, C = (A + 2) % 3;
+    const btScalar* ai = a.Mins().m_floats;
+    const btScalar* ax = a.Maxs().m_floats;
+    const btScalar* bi = b.Mins().m_floats;
+    const btScalar* bx = b.Maxs().m_floats;
+    return ai[A] <= bx[A] && ax[A] >= bi[A] && ai[B] <= bx[B] && ax[B] >= bi[B] && ai[C] <= bx[C] && ax[C] >= bi[C];
+}
+
+// Calls `visit` on the body of every leaf under `node` whose box overlaps `volume`, testing axis
+// A first. A node goes on the stack only once its box is known to overlap, so the ones that miss
+// cost a test and no stack traffic. The walk keeps its own stack on the machine stack, and goes
+// on by recursion in the rare tree deeper than it.
+template <int A, class Visit>
+void walkOverlapping(const btDbvtNode* node, const btDbvtVolume& volume, Visit& visit) {
+    if (!boxesMeet<A>(node->volume, volume)) return;
     constexpr int kDepth = 64;
     const btDbvtNode* stack[kDepth];
     int size = 0;
@@ -31,10 +42,21 @@ void forEachLeafOverlapping(const btDbvtNode* node, const btDbvtVolume& volume, 
             continue;
         }
         for (const btDbvtNode* child : n->childs) {
-            if (!Intersect(child->volume, volume)) continue;
+            if (!boxesMeet<A>(child->volume, volume)) continue;
             if (size < kDepth) stack[size++] = child;
-            else forEachLeafOverlapping(child, volume, visit);
+            else walkOverlapping<A>(child, volume, visit);
         }
+    }
+}
+
+// As walkOverlapping, first testing the axis along which the tree spreads widest: it parts the
+// most boxes (a track's length, where every box shares the width).
+template <class Visit>
+void forEachLeafOverlapping(const btDbvtNode* root, const btDbvtVolume& volume, Visit& visit) {
+    switch (root->volume.Lengths().maxAxis()) {
+    case 0: walkOverlapping<0>(root, volume, visit); break;
+    case 1: walkOverlapping<1>(root, volume, visit); break;
+    default: walkOverlapping<2>(root, volume, visit); break;
     }
 }
 
