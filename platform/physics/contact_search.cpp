@@ -49,14 +49,37 @@ void walkOverlapping(const btDbvtNode* node, const btDbvtVolume& volume, Visit& 
     }
 }
 
-// As walkOverlapping, first testing the axis along which the tree spreads widest: it parts the
-// most boxes (a track's length, where every box shares the width).
+// The axis along which the tree spreads widest: tested first, it parts the most boxes (a
+// track's length, where every box shares the width).
+int widestAxis(const btDbvtNode* root) { return root->volume.Lengths().maxAxis(); }
+
+// Calls `visit` on the body of every leaf under `root` whose box overlaps `volume`.
 template <class Visit>
 void forEachLeafOverlapping(const btDbvtNode* root, const btDbvtVolume& volume, Visit& visit) {
-    switch (root->volume.Lengths().maxAxis()) {
+    switch (widestAxis(root)) {
     case 0: walkOverlapping<0>(root, volume, visit); break;
     case 1: walkOverlapping<1>(root, volume, visit); break;
     default: walkOverlapping<2>(root, volume, visit); break;
+    }
+}
+
+// As forEachLeafOverlapping with the box of `leaf` itself, in the tree that holds it: the walk
+// climbs from the leaf and searches each sibling on the way up, so the nodes above the leaf,
+// which hold it and therefore overlap, are never tested. The leaf itself is not visited.
+template <int A, class Visit>
+void walkFromLeaf(const btDbvtNode* leaf, Visit& visit) {
+    for (const btDbvtNode* n = leaf; n->parent; n = n->parent) {
+        const btDbvtNode* parent = n->parent;
+        walkOverlapping<A>(parent->childs[parent->childs[0] == n ? 1 : 0], leaf->volume, visit);
+    }
+}
+
+template <class Visit>
+void forEachOtherLeafOverlapping(const btDbvtNode* root, const btDbvtNode* leaf, Visit& visit) {
+    switch (widestAxis(root)) {
+    case 0: walkFromLeaf<0>(leaf, visit); break;
+    case 1: walkFromLeaf<1>(leaf, visit); break;
+    default: walkFromLeaf<2>(leaf, visit); break;
     }
 }
 
@@ -79,8 +102,10 @@ void PhysicsWorld::findNeighbours(CollisionBody& body) {
     // leaf changed looks in the trees, and what it finds is remembered on both sides.
     body.requery = false;
     auto add = [this, &body](CollisionBody& other) { addNeighbour(body, other); };
-    for (btDbvt* tree : {&m_bullet->resting, &m_bullet->moving})
-        if (tree->m_root) forEachLeafOverlapping(tree->m_root, body.leaf->volume, add);
+    btDbvt& own = body.inMovingTree ? m_bullet->moving : m_bullet->resting;
+    btDbvt& other = body.inMovingTree ? m_bullet->resting : m_bullet->moving;
+    forEachOtherLeafOverlapping(own.m_root, body.leaf, add);
+    if (other.m_root) forEachLeafOverlapping(other.m_root, body.leaf->volume, add);
 }
 
 void PhysicsWorld::addNeighbour(CollisionBody& body, CollisionBody& other) {
