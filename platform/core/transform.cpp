@@ -9,10 +9,7 @@
 
 namespace platform::core {
 
-void Transform::markDirty() {
-    // A node both stale and unread has children in the same state: only a read of a child clears
-    // a child's flags, and that read computes (and clears) every node above it.
-    if (m_dirty && m_unread) return;
+void Transform::markDirtyAndTell() {
     m_dirty = true;
     if (!m_unread) {
         // The first change since the pose was last read moves the version on and is told.
@@ -37,16 +34,8 @@ void Transform::removePoseListener(PoseListener& listener) {
         }
 }
 
-void Transform::setLocalPosition(const glm::vec3& p) {
-    m_localPosition = p;
-    markDirty();
-}
 void Transform::setLocalRotation(const glm::quat& q) {
     m_localRotation = glm::normalize(q);
-    markDirty();
-}
-void Transform::setLocalScale(const glm::vec3& s) {
-    m_localScale = s;
     markDirty();
 }
 
@@ -119,11 +108,8 @@ glm::vec3 Transform::lossyScale() const {
     return {unrotated[0][0], unrotated[1][1], unrotated[2][2]};
 }
 
-void Transform::setPosition(const glm::vec3& world) {
-    if (m_parent)
-        setLocalPosition(glm::vec3(glm::inverse(m_parent->localToWorld()) * glm::vec4(world, 1.0f)));
-    else
-        setLocalPosition(world);
+void Transform::setPositionBelowParent(const glm::vec3& world) {
+    setLocalPosition(glm::vec3(glm::inverse(m_parent->localToWorld()) * glm::vec4(world, 1.0f)));
 }
 
 void Transform::setRotation(const glm::quat& world) {

@@ -40,9 +40,15 @@ public:
     const glm::vec3& localPosition() const { return m_localPosition; }
     const glm::quat& localRotation() const { return m_localRotation; }
     const glm::vec3& localScale() const { return m_localScale; }
-    void setLocalPosition(const glm::vec3& p);
+    void setLocalPosition(const glm::vec3& p) {
+        m_localPosition = p;
+        markDirty();
+    }
     void setLocalRotation(const glm::quat& q);
-    void setLocalScale(const glm::vec3& s);
+    void setLocalScale(const glm::vec3& s) {
+        m_localScale = s;
+        markDirty();
+    }
     // Local Euler angles in degrees, each read back in [0, 360).
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
@@ -51,7 +57,10 @@ public:
     glm::quat rotation() const;
     // World scale, ignoring any shear that rotated non-uniform parents introduce.
     glm::vec3 lossyScale() const;
-    void setPosition(const glm::vec3& world);
+    void setPosition(const glm::vec3& world) {
+        if (m_parent) setPositionBelowParent(world);
+        else setLocalPosition(world);
+    }
     void setRotation(const glm::quat& world);
     glm::vec3 eulerAngles() const;
     void setEulerAngles(const glm::vec3& degrees);
@@ -92,7 +101,14 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
-    void markDirty();
+    // A node both stale and unread has children in the same state (only a read of a child clears
+    // a child's flags, and that read computes and clears every node above it): nothing to do.
+    void markDirty() {
+        if (m_dirty && m_unread) return;
+        markDirtyAndTell();
+    }
+    void markDirtyAndTell();
+    void setPositionBelowParent(const glm::vec3& world);
     void detachFromParent();
 
     SceneObject* m_owner;
