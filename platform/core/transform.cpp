@@ -83,20 +83,9 @@ const glm::mat4& Transform::localToWorld() const {
 }
 
 glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
-glm::vec3 Transform::position() const {
-    // At the root the world position is the local one exactly, with no matrix to build.
-    if (!m_parent) {
-        m_unread = false;
-        return m_localPosition;
-    }
-    return glm::vec3(localToWorld()[3]);
-}
+glm::vec3 Transform::positionBelowParent() const { return glm::vec3(localToWorld()[3]); }
 
-glm::quat Transform::rotation() const {
-    if (!m_parent) {
-        m_unread = false;
-        return m_localRotation;
-    }
+glm::quat Transform::rotationBelowParent() const {
     localToWorld();
     return m_worldRotation;
 }

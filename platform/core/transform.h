@@ -53,8 +53,18 @@ public:
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
 
-    glm::vec3 position() const;
-    glm::quat rotation() const;
+    // At the root the world position and rotation are the local ones exactly: no matrix to build.
+    // Either read counts as reading the pose.
+    glm::vec3 position() const {
+        if (m_parent) return positionBelowParent();
+        m_unread = false;
+        return m_localPosition;
+    }
+    glm::quat rotation() const {
+        if (m_parent) return rotationBelowParent();
+        m_unread = false;
+        return m_localRotation;
+    }
     // World scale, ignoring any shear that rotated non-uniform parents introduce.
     glm::vec3 lossyScale() const;
     void setPosition(const glm::vec3& world) {
@@ -109,6 +119,8 @@ private:
     }
     void markDirtyAndTell();
     void setPositionBelowParent(const glm::vec3& world);
+    glm::vec3 positionBelowParent() const;
+    glm::quat rotationBelowParent() const;
     void detachFromParent();
 
     SceneObject* m_owner;

@@ -112,15 +112,20 @@ bool CollisionBody::sync() {
         hullStale = true;
     }
 
-    const btVector3 round(margin, margin, margin);
-    aabbMin = aabbMax = points[0] = pose(localPoints[0]);
+    // Bounds by component with std::min and std::max, which compile without branches: the
+    // same values as btVector3's setMin and setMax, a good deal cheaper for every moving body.
+    btScalar lo[3], hi[3];
+    points[0] = pose(localPoints[0]);
+    for (int k = 0; k < 3; ++k) lo[k] = hi[k] = points[0][k];
     for (int i = 1; i < pointCount; ++i) {
-        points[static_cast<size_t>(i)] = pose(localPoints[static_cast<size_t>(i)]);
-        aabbMin.setMin(points[static_cast<size_t>(i)]);
-        aabbMax.setMax(points[static_cast<size_t>(i)]);
+        const btVector3& p = points[static_cast<size_t>(i)] = pose(localPoints[static_cast<size_t>(i)]);
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], p[k]);
+            hi[k] = std::max(hi[k], p[k]);
+        }
     }
-    aabbMin -= round;
-    aabbMax += round;
+    aabbMin.setValue(lo[0] - margin, lo[1] - margin, lo[2] - margin);
+    aabbMax.setValue(hi[0] + margin, hi[1] + margin, hi[2] + margin);
 
     if (placed) {
         // A placement: the body has been here for the whole step.
@@ -134,10 +139,10 @@ bool CollisionBody::sync() {
         mustTest = true;
     } else {
         mustTest = false;
-        sweptMin = lastMin;
-        sweptMax = lastMax;
-        sweptMin.setMin(aabbMin);
-        sweptMax.setMax(aabbMax);
+        sweptMin.setValue(std::min(lastMin.x(), aabbMin.x()), std::min(lastMin.y(), aabbMin.y()),
+                          std::min(lastMin.z(), aabbMin.z()));
+        sweptMax.setValue(std::max(lastMax.x(), aabbMax.x()), std::max(lastMax.y(), aabbMax.y()),
+                          std::max(lastMax.z(), aabbMax.z()));
     }
     moved = true;
     return true;
