@@ -66,7 +66,7 @@ bool CollisionBody::sync() {
     if (fieldsSet) trigger = collider->isTrigger();
 
     lastOrigin = pose.getOrigin();
-    std::copy_n(points.begin(), pointCount, lastPoints.begin());
+    for (int i = 0; i < pointCount; ++i) lastPoints[static_cast<size_t>(i)] = points[static_cast<size_t>(i)];
     lastPointCount = pointCount;
     lastMargin = margin;
     const btVector3 lastMin = aabbMin;
