@@ -40,6 +40,7 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // The engine running on this thread: the context that per-scene singletons are looked up in.
+    // Null or a live engine, whatever order engines end in (an engine lives on one thread).
     static Engine* current();
 
     Log& log() { return m_log; }
@@ -188,6 +189,10 @@ private:
     void tellServices(void (EngineService::*hook)(Component&), Component& c);
     std::unique_ptr<Scene> buildScene(const std::string& nameOrFile);
     [[noreturn]] static void throwMissingService(const char* name);
+    // Whether `engine` is alive on this thread.
+    static bool alive(const Engine* engine);
+    // `preferred` if it is alive, else the newest engine alive on this thread (null if none).
+    static Engine* fallback(Engine* preferred);
 
     Log m_log;
     Time m_time;
@@ -204,7 +209,8 @@ private:
     std::optional<std::string> m_pendingSceneName;
     std::optional<int> m_pendingSceneIndex;
     std::unordered_set<std::string> m_reported;
-    Engine* m_previousCurrent = nullptr;
+    Engine* m_previousCurrent = nullptr; // current when this one was made; may have ended since
+    Engine* m_older = nullptr;           // the next older engine alive on this thread
     bool m_quit = false;
     bool m_quitRequested = false;
     bool m_pauseRequested = false;
