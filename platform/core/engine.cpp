@@ -28,9 +28,22 @@ bool Engine::alive(const Engine* engine) {
 
 Engine* Engine::fallback(Engine* preferred) { return preferred && alive(preferred) ? preferred : t_newest; }
 
-Engine::CurrentScope::CurrentScope(Engine* engine) : m_previous(t_current) { t_current = engine; }
-// The engine current before the scope may have ended inside it.
-Engine::CurrentScope::~CurrentScope() { t_current = fallback(m_previous); }
+Engine::CurrentScope::CurrentScope(Engine* engine) : m_engine(engine), m_previous(t_current) {
+    t_current = engine;
+    ++engine->m_scopeDepth;
+}
+
+Engine::CurrentScope::~CurrentScope() {
+    // Nothing below the outermost scope walks a retired scene any more.
+    if (--m_engine->m_scopeDepth == 0) m_engine->m_retired.clear();
+    // The engine current before the scope may have ended inside it.
+    t_current = fallback(m_previous);
+}
+
+void Engine::retire(std::unique_ptr<Scene> scene) {
+    if (m_scopeDepth == 0) return; // nothing can be walking it: freed here
+    m_retired.push_back(std::move(scene));
+}
 
 Engine::Engine(std::shared_ptr<AssetSource> source) : m_assets(std::move(source)) {
     m_older = t_newest;
@@ -44,6 +57,7 @@ Engine::Engine(std::shared_ptr<AssetSource> source) : m_assets(std::move(source)
 Engine::~Engine() {
     if (!m_quit) teardown(*m_scene, true);
     m_scene.reset();
+    m_retired.clear();
     m_services.clear();
     for (Engine** link = &t_newest; *link; link = &(*link)->m_older)
         if (*link == this) {

@@ -162,7 +162,8 @@ public:
     void componentDestroyed(Component& component);
 
 private:
-    // Makes this engine the current one for the length of a frame, a load or the quit.
+    // Makes this engine the current one for the length of a frame, a load or the quit. The
+    // outermost one frees, as it ends, the scenes replaced or quit inside it.
     class CurrentScope {
     public:
         explicit CurrentScope(Engine* engine);
@@ -171,8 +172,12 @@ private:
         CurrentScope& operator=(const CurrentScope&) = delete;
 
     private:
+        Engine* m_engine;
         Engine* m_previous;
     };
+    // Sets a scene aside that a walk up the call stack (a frame's phase, a load's activation)
+    // may still be in; it is freed when the outermost CurrentScope ends.
+    void retire(std::unique_ptr<Scene> scene);
 
     void runPhases();
     void runStage(FrameStage stage);
@@ -209,6 +214,8 @@ private:
     std::optional<std::string> m_pendingSceneName;
     std::optional<int> m_pendingSceneIndex;
     std::unordered_set<std::string> m_reported;
+    std::vector<std::unique_ptr<Scene>> m_retired; // replaced or quit, not yet freed
+    int m_scopeDepth = 0;                          // CurrentScopes open on this engine
     Engine* m_previousCurrent = nullptr; // current when this one was made; may have ended since
     Engine* m_older = nullptr;           // the next older engine alive on this thread
     bool m_quit = false;
