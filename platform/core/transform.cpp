@@ -9,13 +9,14 @@
 
 namespace platform::core {
 
-void Transform::markDirty() {
-    // Descendants are dirty already: a dirty node never has clean children. Its version moved on
-    // when it last turned dirty, which was after anyone last read its pose.
-    if (m_dirty) return;
+void Transform::markDirtyAndTell() {
     m_dirty = true;
-    ++m_poseVersion;
-    for (PoseListener* l = m_poseListeners; l; l = l->m_nextPoseListener) l->poseChanged();
+    if (!m_unread) {
+        // The first change since the pose was last read moves the version on and is told.
+        m_unread = true;
+        ++m_poseVersion;
+        for (PoseListener* l = m_poseListeners; l; l = l->m_nextPoseListener) l->poseChanged();
+    }
     for (Transform* c : m_children) c->markDirty();
 }
 
@@ -33,42 +34,58 @@ void Transform::removePoseListener(PoseListener& listener) {
         }
 }
 
-void Transform::setLocalPosition(const glm::vec3& p) {
-    m_localPosition = p;
-    markDirty();
-}
 void Transform::setLocalRotation(const glm::quat& q) {
     m_localRotation = glm::normalize(q);
-    markDirty();
-}
-void Transform::setLocalScale(const glm::vec3& s) {
-    m_localScale = s;
     markDirty();
 }
 
 glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(m_localRotation); }
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
 
+namespace {
+
+// The local matrix straight from the pose: the rotation's columns scaled, the position last. The
+// same products a translate-rotate-scale chain of 4x4 matrices makes, without the ones by 0 and 1.
+void composeLocal(glm::mat4& m, const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+    const glm::mat3 r = glm::mat3_cast(q);
+    m[0] = glm::vec4(r[0] * s.x, 0.0f);
+    m[1] = glm::vec4(r[1] * s.y, 0.0f);
+    m[2] = glm::vec4(r[2] * s.z, 0.0f);
+    m[3] = glm::vec4(p, 1.0f);
+}
+
+// parent * local for two affine matrices (last rows 0, 0, 0, 1), in the order of a full 4x4
+// product so that the result is the same to the bit.
+void composeAffine(glm::mat4& out, const glm::mat4& parent, const glm::mat4& local) {
+    const glm::vec3 p0(parent[0]), p1(parent[1]), p2(parent[2]), p3(parent[3]);
+    for (int c = 0; c < 3; ++c)
+        out[c] = glm::vec4(p0 * local[c][0] + p1 * local[c][1] + p2 * local[c][2], 0.0f);
+    out[3] = glm::vec4(p0 * local[3][0] + p1 * local[3][1] + p2 * local[3][2] + p3, 1.0f);
+}
+
+} // namespace
+
 const glm::mat4& Transform::localToWorld() const {
     if (m_dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                          glm::scale(glm::mat4(1.0f), m_localScale);
         if (m_parent) {
-            m_world = m_parent->localToWorld() * local;
+            glm::mat4 local;
+            composeLocal(local, m_localPosition, m_localRotation, m_localScale);
+            composeAffine(m_world, m_parent->localToWorld(), local);
             m_worldRotation = glm::normalize(m_parent->rotation() * m_localRotation);
         } else {
-            m_world = local;
+            composeLocal(m_world, m_localPosition, m_localRotation, m_localScale);
             m_worldRotation = m_localRotation;
         }
         m_dirty = false;
     }
+    m_unread = false;
     return m_world;
 }
 
 glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 Transform::positionBelowParent() const { return glm::vec3(localToWorld()[3]); }
 
-glm::quat Transform::rotation() const {
+glm::quat Transform::rotationBelowParent() const {
     localToWorld();
     return m_worldRotation;
 }
@@ -80,11 +97,8 @@ glm::vec3 Transform::lossyScale() const {
     return {unrotated[0][0], unrotated[1][1], unrotated[2][2]};
 }
 
-void Transform::setPosition(const glm::vec3& world) {
-    if (m_parent)
-        setLocalPosition(glm::vec3(glm::inverse(m_parent->localToWorld()) * glm::vec4(world, 1.0f)));
-    else
-        setLocalPosition(world);
+void Transform::setPositionBelowParent(const glm::vec3& world) {
+    setLocalPosition(glm::vec3(glm::inverse(m_parent->localToWorld()) * glm::vec4(world, 1.0f)));
 }
 
 void Transform::setRotation(const glm::quat& world) {

@@ -40,18 +40,37 @@ public:
     const glm::vec3& localPosition() const { return m_localPosition; }
     const glm::quat& localRotation() const { return m_localRotation; }
     const glm::vec3& localScale() const { return m_localScale; }
-    void setLocalPosition(const glm::vec3& p);
+    void setLocalPosition(const glm::vec3& p) {
+        m_localPosition = p;
+        markDirty();
+    }
     void setLocalRotation(const glm::quat& q);
-    void setLocalScale(const glm::vec3& s);
+    void setLocalScale(const glm::vec3& s) {
+        m_localScale = s;
+        markDirty();
+    }
     // Local Euler angles in degrees, each read back in [0, 360).
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
 
-    glm::vec3 position() const;
-    glm::quat rotation() const;
+    // At the root the world position and rotation are the local ones exactly: no matrix to build.
+    // Either read counts as reading the pose.
+    glm::vec3 position() const {
+        if (m_parent) return positionBelowParent();
+        m_unread = false;
+        return m_localPosition;
+    }
+    glm::quat rotation() const {
+        if (m_parent) return rotationBelowParent();
+        m_unread = false;
+        return m_localRotation;
+    }
     // World scale, ignoring any shear that rotated non-uniform parents introduce.
     glm::vec3 lossyScale() const;
-    void setPosition(const glm::vec3& world);
+    void setPosition(const glm::vec3& world) {
+        if (m_parent) setPositionBelowParent(world);
+        else setLocalPosition(world);
+    }
     void setRotation(const glm::quat& world);
     glm::vec3 eulerAngles() const;
     void setEulerAngles(const glm::vec3& degrees);
@@ -92,7 +111,16 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
-    void markDirty();
+    // A node both stale and unread has children in the same state (only a read of a child clears
+    // a child's flags, and that read computes and clears every node above it): nothing to do.
+    void markDirty() {
+        if (m_dirty && m_unread) return;
+        markDirtyAndTell();
+    }
+    void markDirtyAndTell();
+    void setPositionBelowParent(const glm::vec3& world);
+    glm::vec3 positionBelowParent() const;
+    glm::quat rotationBelowParent() const;
     void detachFromParent();
 
     SceneObject* m_owner;
@@ -103,7 +131,8 @@ private:
     glm::vec3 m_localScale{1.0f};
     mutable glm::mat4 m_world{1.0f};
     mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable bool m_dirty = true;
+    mutable bool m_dirty = true;  // m_world and m_worldRotation are stale
+    mutable bool m_unread = true; // changed since the world pose was last read
     uint64_t m_poseVersion = 0;
     PoseListener* m_poseListeners = nullptr;
 };

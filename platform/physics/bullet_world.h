@@ -37,7 +37,19 @@ struct BulletWorld {
         v.SignedExpand(body.displacement() * btScalar(kLookAhead));
         return v;
     }
-    static constexpr int kLookAhead = 4;
+    static constexpr int kLookAhead = 3;
+
+    // Gives `leaf` the box `volume` where it stands in its tree, each node above it refitted to
+    // its children (up to the first that stays as it was).
+    static void refit(btDbvtNode* leaf, const btDbvtVolume& volume) {
+        leaf->volume = volume;
+        for (btDbvtNode* n = leaf->parent; n; n = n->parent) {
+            btDbvtVolume merged;
+            Merge(n->childs[0]->volume, n->childs[1]->volume, merged);
+            if (!NotEqual(merged, n->volume)) break;
+            n->volume = merged;
+        }
+    }
 
     btDbvt resting;
     btDbvt moving;

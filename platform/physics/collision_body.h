@@ -46,7 +46,7 @@ ATTRIBUTE_ALIGNED16(struct) CollisionBody : core::PoseListener {
     // start of the sweep).
     bool sync();
     // How far the centre travelled during this step.
-    btVector3 displacement() const { return moved ? pose.getOrigin() - lastPose.getOrigin() : btVector3(0, 0, 0); }
+    btVector3 displacement() const { return moved ? pose.getOrigin() - lastOrigin : btVector3(0, 0, 0); }
     // The general solver's view of the shape, brought up to date only when it is needed.
     const PointHull& hull();
     // The transform moved: queue this body for the next step (once).
@@ -88,7 +88,7 @@ ATTRIBUTE_ALIGNED16(struct) CollisionBody : core::PoseListener {
     btVector3 sweptMin{0, 0, 0}, sweptMax{0, 0, 0}; // covering both poses
     btVector3 half{0, 0, 0};                        // a box's half extents
     btTransform pose = btTransform::getIdentity();
-    btTransform lastPose = btTransform::getIdentity();
+    btVector3 lastOrigin{0, 0, 0}; // the pose's origin at the previous step
     std::array<btVector3, 8> points{};     // core points in world space at this step
     std::array<btVector3, 8> lastPoints{}; // ... and at the previous step
     std::array<btVector3, 8> localPoints{};

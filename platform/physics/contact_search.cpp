@@ -13,26 +13,73 @@ namespace platform::physics {
 
 namespace {
 
-// Calls `visit` on the body of every leaf under `node` whose box overlaps `volume`. The walk keeps
-// its own stack on the machine stack, and goes on by recursion in the rare tree deeper than it.
-template <class Visit>
-void forEachLeafOverlapping(const btDbvtNode* node, const btDbvtVolume& volume, Visit& visit) {
+// Whether the boxes overlap (touching counts), as Intersect decides, testing axis A first.
+template <int A>
+inline bool boxesMeet(const btDbvtVolume& a, const btDbvtVolume& b) {
+    constexpr int B = (A + 1) % 3, C = (A + 2) % 3;
+    const btScalar* ai = a.Mins().m_floats;
+    const btScalar* ax = a.Maxs().m_floats;
+    const btScalar* bi = b.Mins().m_floats;
+    const btScalar* bx = b.Maxs().m_floats;
+    return ai[A] <= bx[A] && ax[A] >= bi[A] && ai[B] <= bx[B] && ax[B] >= bi[B] && ai[C] <= bx[C] && ax[C] >= bi[C];
+}
+
+// Calls `visit` on the body of every leaf under `node` whose box overlaps `volume`, testing axis
+// A first. A node goes on the stack only once its box is known to overlap, so the ones that miss
+// cost a test and no stack traffic. The walk keeps its own stack on the machine stack, and goes
+// on by recursion in the rare tree deeper than it.
+template <int A, class Visit>
+void walkOverlapping(const btDbvtNode* node, const btDbvtVolume& volume, Visit& visit) {
+    if (!boxesMeet<A>(node->volume, volume)) return;
     constexpr int kDepth = 64;
     const btDbvtNode* stack[kDepth];
     int size = 0;
     stack[size++] = node;
     while (size > 0) {
         const btDbvtNode* n = stack[--size];
-        if (!Intersect(n->volume, volume)) continue;
         if (n->isleaf()) {
             visit(BulletWorld::bodyOf(n));
-        } else if (size + 2 <= kDepth) {
-            stack[size++] = n->childs[0];
-            stack[size++] = n->childs[1];
-        } else {
-            forEachLeafOverlapping(n->childs[0], volume, visit);
-            forEachLeafOverlapping(n->childs[1], volume, visit);
+            continue;
         }
+        for (const btDbvtNode* child : n->childs) {
+            if (!boxesMeet<A>(child->volume, volume)) continue;
+            if (size < kDepth) stack[size++] = child;
+            else walkOverlapping<A>(child, volume, visit);
+        }
+    }
+}
+
+// The axis along which the tree spreads widest: tested first, it parts the most boxes (a
+// track's length, where every box shares the width).
+int widestAxis(const btDbvtNode* root) { return root->volume.Lengths().maxAxis(); }
+
+// Calls `visit` on the body of every leaf under `root` whose box overlaps `volume`.
+template <class Visit>
+void forEachLeafOverlapping(const btDbvtNode* root, const btDbvtVolume& volume, Visit& visit) {
+    switch (widestAxis(root)) {
+    case 0: walkOverlapping<0>(root, volume, visit); break;
+    case 1: walkOverlapping<1>(root, volume, visit); break;
+    default: walkOverlapping<2>(root, volume, visit); break;
+    }
+}
+
+// As forEachLeafOverlapping with the box of `leaf` itself, in the tree that holds it: the walk
+// climbs from the leaf and searches each sibling on the way up, so the nodes above the leaf,
+// which hold it and therefore overlap, are never tested. The leaf itself is not visited.
+template <int A, class Visit>
+void walkFromLeaf(const btDbvtNode* leaf, Visit& visit) {
+    for (const btDbvtNode* n = leaf; n->parent; n = n->parent) {
+        const btDbvtNode* parent = n->parent;
+        walkOverlapping<A>(parent->childs[parent->childs[0] == n ? 1 : 0], leaf->volume, visit);
+    }
+}
+
+template <class Visit>
+void forEachOtherLeafOverlapping(const btDbvtNode* root, const btDbvtNode* leaf, Visit& visit) {
+    switch (widestAxis(root)) {
+    case 0: walkFromLeaf<0>(leaf, visit); break;
+    case 1: walkFromLeaf<1>(leaf, visit); break;
+    default: walkFromLeaf<2>(leaf, visit); break;
     }
 }
 
@@ -55,8 +102,10 @@ void PhysicsWorld::findNeighbours(CollisionBody& body) {
     // leaf changed looks in the trees, and what it finds is remembered on both sides.
     body.requery = false;
     auto add = [this, &body](CollisionBody& other) { addNeighbour(body, other); };
-    for (btDbvt* tree : {&m_bullet->resting, &m_bullet->moving})
-        if (tree->m_root) forEachLeafOverlapping(tree->m_root, body.leaf->volume, add);
+    btDbvt& own = body.inMovingTree ? m_bullet->moving : m_bullet->resting;
+    btDbvt& other = body.inMovingTree ? m_bullet->resting : m_bullet->moving;
+    forEachOtherLeafOverlapping(own.m_root, body.leaf, add);
+    if (other.m_root) forEachLeafOverlapping(other.m_root, body.leaf->volume, add);
 }
 
 void PhysicsWorld::addNeighbour(CollisionBody& body, CollisionBody& other) {

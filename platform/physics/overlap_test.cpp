@@ -56,7 +56,15 @@ bool roundSegmentTouches(const btVector3& from, const btVector3& to, btScalar ra
     const btTransform toBox = other.pose.inverse();
     const btVector3 p = toBox(from);
     const btVector3 v = toBox.getBasis() * (to - from);
-    return segmentBoxDistance2(p, v, other.half) <= radius * radius;
+    // The cheap answers first: the segment's box wholly beyond a face slab, or an end within
+    // reach. Either decides as the full test would.
+    const btVector3 q = p + v;
+    const btVector3& h = other.half;
+    for (int i = 0; i < 3; ++i)
+        if (std::min(p[i], q[i]) - radius > h[i] || std::max(p[i], q[i]) + radius < -h[i]) return false;
+    const btScalar reach2 = radius * radius;
+    if (pointBoxDistance2(p, h) <= reach2 || pointBoxDistance2(q, h) <= reach2) return true;
+    return segmentBoxDistance2(p, v, h) <= reach2;
 }
 
 OrientedBox boxOf(const CollisionBody& body) { return {body.pose.getOrigin(), body.pose.getBasis(), body.half}; }
@@ -73,6 +81,40 @@ bool separatedByBoxAxes(const btVector3* points, int count, btScalar radius, con
     }
     for (int i = 0; i < 3; ++i)
         if (lo[i] - radius > box.half[i] || hi[i] + radius < -box.half[i]) return true;
+    return false;
+}
+
+// Whether the points (rounded by `radius`), given relative to the box's centre, lie wholly beyond
+// the box along `axis`: another proof that they do not meet it.
+bool separatedAlong(const btVector3& axis, const btVector3* points, int count, btScalar radius, const CollisionBody& box) {
+    const btScalar length2 = axis.length2();
+    if (length2 < btScalar(1e-12)) return false;
+    const btVector3 n = axis / btSqrt(length2);
+    btScalar lo = n.dot(points[0]), hi = lo;
+    for (int i = 1; i < count; ++i) {
+        const btScalar d = n.dot(points[i]);
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+    }
+    const btMatrix3x3& b = box.pose.getBasis();
+    const btScalar reach = std::abs(n.dot(b.getColumn(0))) * box.half.x() + std::abs(n.dot(b.getColumn(1))) * box.half.y() +
+                           std::abs(n.dot(b.getColumn(2))) * box.half.z();
+    return lo - radius > reach || hi + radius < -reach;
+}
+
+// The sweep of a segment (start a0-b0, end a1-b1, relative to the box's centre) rounded by
+// `radius`, kept out of the box along the axes its faces do not cover: the plane of the sweep,
+// and the segment's direction and its motion crossed with each box axis.
+bool sweepSeparatedFromBox(const btVector3* hull, btScalar radius, const CollisionBody& box) {
+    const btVector3 along = hull[1] - hull[0];
+    const btVector3 motion = hull[2] - hull[0];
+    if (separatedAlong(along.cross(motion), hull, 4, radius, box)) return true;
+    const btMatrix3x3& b = box.pose.getBasis();
+    for (int k = 0; k < 3; ++k) {
+        const btVector3 axis = b.getColumn(k);
+        if (separatedAlong(along.cross(axis), hull, 4, radius, box)) return true;
+        if (separatedAlong(motion.cross(axis), hull, 4, radius, box)) return true;
+    }
     return false;
 }
 
@@ -140,8 +182,8 @@ bool OverlapTester::overlapSwept(const CollisionBody& mover, CollisionBody& othe
         std::array<btVector3, 16> world;
         for (int i = 0; i < n; ++i) world[static_cast<size_t>(i)] = hull[static_cast<size_t>(i)] + origin;
         if (separatedByBoxAxes(world.data(), n, margin, other)) return false;
+        if (roundMover && n == 4 && sweepSeparatedFromBox(hull.data(), margin, other)) return false;
     }
-
     m_swept.setPoints(hull.data(), n, margin);
     const btTransform at(btQuaternion::getIdentity(), origin);
     return shapesOverlap(m_swept, at, margin, other.hull(), other.pose, other.margin);

@@ -294,7 +294,11 @@ void PhysicsWorld::moveLeaf(CollisionBody& body) {
     }
     if (!body.leaf->volume.Contain(swept)) {
         btDbvtVolume volume = BulletWorld::fattened(body);
-        m_bullet->moving.update(body.leaf, volume);
+        // A leaf moving on from where it was keeps its place in the tree (the nodes above are
+        // refitted, and the step's incremental pass re-inserts a leaf or two): re-inserting
+        // every leaf that outgrew its box costs more than it wins. A jump is re-inserted.
+        if (Intersect(body.leaf->volume, volume)) BulletWorld::refit(body.leaf, volume);
+        else m_bullet->moving.update(body.leaf, volume);
         body.requery = true;
     }
 }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -15,6 +17,7 @@
 #include "platform/physics/touch_pool.h"
 
 namespace platform::core {
+class Component;
 class SceneObject;
 }
 
@@ -22,6 +25,7 @@ namespace platform::physics {
 
 class Collider;
 class RigidBody;
+class TriggerListener;
 struct CollisionBody;
 struct BulletWorld;
 
@@ -94,6 +98,8 @@ private:
     void deliverContacts(core::Engine& engine);
     bool deliverTo(core::Engine& engine, Collider& receiver, Collider& other);
     bool live(const Collider& collider) const;
+    // The component as a trigger listener, or null.
+    TriggerListener* listenerOf(core::Component* component);
     [[noreturn]] static void refuseDuringStep(const char* what);
 
     PhysicsSettings m_settings;
@@ -108,6 +114,13 @@ private:
     std::vector<CollisionBody*> m_moving;    // in the moving tree
     std::vector<CollisionBody*> m_moved;     // bodies that changed in this step
     std::vector<CollisionBody*> m_lastMoved; // ... and in the last one
+    // Per component class met in a delivery: where its TriggerListener lies, if it is one.
+    struct ListenerOffset {
+        const std::type_info* type;
+        std::ptrdiff_t offset;
+        bool listener;
+    };
+    std::vector<ListenerOffset> m_listenerOffsets;
     std::vector<Contact> m_contacts;      // pairs that began in this step, then sorted
     TouchPool m_touches;                  // every body's list of the bodies it overlaps
     TouchPool m_near;                     // every body's list of the bodies whose leaves overlap its leaf

@@ -13,6 +13,16 @@
 
 namespace platform::physics {
 
+// Squared distance from the point p to the box [-h, h].
+inline btScalar pointBoxDistance2(const btVector3& p, const btVector3& h) {
+    btScalar d2 = 0;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar out = p[i] < -h[i] ? -h[i] - p[i] : (p[i] > h[i] ? p[i] - h[i] : btScalar(0));
+        d2 += out * out;
+    }
+    return d2;
+}
+
 // Squared distance from the segment p + t v (t in [0, 1]) to the box [-h, h]. The squared
 // distance is convex and piecewise quadratic in t, with pieces bounded where a coordinate of the
 // point crosses a face plane; the least of each piece is found in closed form.

@@ -25,11 +25,11 @@ TweenBuilder TweenSystem::start(TweenKind kind, core::SceneObject* target, float
         slot = m_free.back();
         m_free.pop_back();
     } else {
-        slot = static_cast<uint32_t>(m_slots.size());
-        m_slots.emplace_back();
-        if (m_free.capacity() < m_slots.size()) m_free.reserve(std::max<size_t>(64, 2 * m_slots.size()));
+        slot = m_slotCount++;
+        if ((slot & (kBlock - 1)) == 0) m_blocks.push_back(std::make_unique<Tween[]>(kBlock));
+        if (m_free.capacity() < m_slotCount) m_free.reserve(std::max<size_t>(64, 2 * size_t{m_slotCount}));
     }
-    Tween& t = m_slots[slot];
+    Tween& t = slotAt(slot);
     uint32_t generation = t.generation + 1;
     t = Tween{};
     t.generation = generation;
@@ -100,8 +100,8 @@ TweenBuilder TweenSystem::value(core::SceneObject& target, float from, float to,
 }
 
 Tween* TweenSystem::find(TweenHandle handle) {
-    if (handle.slot >= m_slots.size()) return nullptr;
-    Tween& t = m_slots[handle.slot];
+    if (handle.slot >= m_slotCount) return nullptr;
+    Tween& t = slotAt(handle.slot);
     return t.state == TweenState::Live && t.generation == handle.generation ? &t : nullptr;
 }
 
@@ -114,7 +114,7 @@ void TweenSystem::end(Tween& t) {
 }
 
 void TweenSystem::release(uint32_t slot) {
-    Tween& t = m_slots[slot];
+    Tween& t = slotAt(slot);
     // Dropping the callbacks here, not when the tween ended, keeps a callback alive while it runs.
     t.onUpdate = nullptr;
     t.onComplete = nullptr;
@@ -126,7 +126,7 @@ void TweenSystem::release(uint32_t slot) {
 
 void TweenSystem::cancel(const core::SceneObject& target) {
     for (uint32_t slot : m_order) {
-        Tween& t = m_slots[slot];
+        Tween& t = slotAt(slot);
         if (t.state == TweenState::Live && t.hasTarget && t.target.get() == &target) end(t);
     }
 }
@@ -137,7 +137,7 @@ void TweenSystem::cancel(TweenHandle handle) {
 
 bool TweenSystem::isTweening(const core::SceneObject& target) const {
     for (uint32_t slot : m_order) {
-        const Tween& t = m_slots[slot];
+        const Tween& t = slotAt(slot);
         if (t.state == TweenState::Live && t.hasTarget && t.target.get() == &target) return true;
     }
     return false;
@@ -161,7 +161,7 @@ void TweenSystem::update(core::Engine& engine, double seconds, bool pausedOnly) 
     // next time. Slots are only freed after the loop, so none is reused while the loop runs.
     const size_t count = m_order.size();
     for (size_t i = 0; i < count; ++i) {
-        Tween& t = m_slots[m_order[i]];
+        Tween& t = slotAt(m_order[i]);
         if (t.state != TweenState::Live) continue;
         if (pausedOnly && !runsWhilePaused(t)) continue;
         advance(engine, t, seconds);
@@ -169,7 +169,7 @@ void TweenSystem::update(core::Engine& engine, double seconds, bool pausedOnly) 
     size_t kept = 0;
     for (size_t i = 0; i < m_order.size(); ++i) {
         uint32_t slot = m_order[i];
-        if (m_slots[slot].state == TweenState::Live) m_order[kept++] = slot;
+        if (slotAt(slot).state == TweenState::Live) m_order[kept++] = slot;
         else release(slot);
     }
     m_order.resize(kept);
@@ -226,7 +226,7 @@ void TweenSystem::advance(core::Engine& engine, Tween& t, double seconds) {
 void TweenSystem::onSceneLoaded(core::Scene&) {
     // Ending, not freeing: a callback that loads a scene at once may be running right now.
     for (uint32_t slot : m_order) {
-        Tween& t = m_slots[slot];
+        Tween& t = slotAt(slot);
         if (t.state != TweenState::Live) continue;
         bool tied = t.hasTarget || t.hasOwner;
         if (!tied || (t.hasTarget && !t.target.valid()) || (t.hasOwner && !t.owner.valid())) end(t);

@@ -12,7 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -70,7 +70,7 @@ public:
     // Tweens live now.
     size_t liveCount() const { return m_live; }
     // Slots in the pool (live, ended this update, or free for reuse).
-    size_t poolSize() const { return m_slots.size(); }
+    size_t poolSize() const { return m_slotCount; }
 
     // Advances every tween by `seconds` (with `pausedOnly`, only those that run while the game is
     // paused): values, then update callbacks, then completions. Each callback runs through
@@ -100,8 +100,14 @@ private:
     void end(Tween& t);
     void release(uint32_t slot);
 
-    // A deque, so that a tween stays where it is while its own callback starts new ones.
-    std::deque<Tween> m_slots;
+    // Slots live in fixed blocks, so that a tween stays where it is while its own callback starts
+    // new ones, and a slot is found by a shift and a mask.
+    static constexpr uint32_t kBlockBits = 6;
+    static constexpr uint32_t kBlock = 1u << kBlockBits;
+    Tween& slotAt(uint32_t slot) { return m_blocks[slot >> kBlockBits][slot & (kBlock - 1)]; }
+    const Tween& slotAt(uint32_t slot) const { return m_blocks[slot >> kBlockBits][slot & (kBlock - 1)]; }
+    std::vector<std::unique_ptr<Tween[]>> m_blocks;
+    uint32_t m_slotCount = 0;
     std::vector<uint32_t> m_free;  // reserved to the pool size, so freeing never allocates
     std::vector<uint32_t> m_order; // live and just-ended tweens, in start order
     size_t m_live = 0;

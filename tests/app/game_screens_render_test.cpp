@@ -1,49 +1,19 @@
 // The shipped game's four screens as a player sees them at 540x960: the start screen, the run, a
 // victory screen and the defeat screen, drawn from the real scene, each checked for its key
 // elements drawn where the UI layout puts them, in their own colours.
-#include <memory>
-#include <string>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
-#include "app/engine_setup.h"
+#include "app/game_render_fixture.h"
 #include "kit/actions/game_flow_actions.h"
-#include "platform/core/scene.h"
-#include "platform/core/scene_object.h"
-#include "platform/input/input_service.h"
-#include "platform/scene/camera.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
-#include "platform/ui/ui_system.h"
-#include "platform/gfx/render_fixture.h"
-#include "support/temp_dir.h"
 
 namespace {
 
-class GameScreensRender : public render_test::RenderTest {
+class GameScreensRender : public render_test::GameRenderTest {
 protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        if (IsSkipped()) return;
-        game = app::makeEngine({{}, dir.path(), 1});
-        game->log().setEcho(false);
-        game->service<platform::input::InputService>().state().setScreenSize(kScreen.x, kScreen.y);
-        game->loadScene(0);
-        while (game->scene().name() != "Runner") game->runFixedFrame(60.0);
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) game->runFixedFrame(60.0);
-    }
-    platform::gfx::Image shot() {
-        s_renderer->render(*game, kScreen);
-        return platform::gfx::Renderer::readPixels(kScreen);
-    }
-    platform::core::SceneObject& named(const char* name) {
-        auto o = game->scene().findIncludingInactive(name);
-        EXPECT_TRUE(o) << name;
-        return *o;
-    }
     // The element's own colour a few pixels inside its left edge (clear of a centred label and of
     // a rounded corner), and not just below it.
     void expectDrawnWhereLaidOut(const platform::gfx::Image& image, const char* name) {
@@ -60,13 +30,6 @@ protected:
         const glm::ivec4 out = pixel(image, outside);
         EXPECT_GT(std::abs(out.r - want.r) + std::abs(out.g - want.g) + std::abs(out.b - want.b), 12) << name << " spills below";
     }
-    void press(glm::vec2 at) {
-        game->service<platform::input::InputService>().state().pointerDown(at);
-        game->service<platform::ui::UiSystem>().pointerDown(at);
-    }
-
-    test_support::TempDir dir{"screensrender"};
-    std::unique_ptr<platform::core::Engine> game;
 };
 
 TEST_F(GameScreensRender, TheStartScreenShowsTheLevelBadgesAndTheTutorialHand) {
@@ -76,17 +39,13 @@ TEST_F(GameScreensRender, TheStartScreenShowsTheLevelBadgesAndTheTutorialHand) {
     expectDrawnWhereLaidOut(image, "CurrentLevelBg");
     expectDrawnWhereLaidOut(image, "NextLevelBg");
     // The tutorial hand is a light object in the world: it is drawn where the game camera puts it.
-    auto* cam = platform::scene::Camera::main(game->scene());
-    ASSERT_NE(cam, nullptr);
-    const glm::vec3 at = cam->worldToScreen(named("TutorialHand").transform().position(), kScreen);
-    const glm::ivec4 hand = pixel(image, glm::vec2(at));
+    const glm::vec2 at = onScreen(named("TutorialHand").transform().position());
+    const glm::ivec4 hand = pixel(image, at);
     EXPECT_GT(hand.r + hand.g + hand.b, 3 * 200) << "the hand at (" << at.x << ", " << at.y << ")";
 }
 
 TEST_F(GameScreensRender, TheRunShowsTheProgressBarFilling) {
-    frames(20);
-    press(glm::vec2(kScreen) * 0.5f);
-    frames(150);
+    startRun(150);
     ASSERT_FALSE(named("StartCanvas").activeInHierarchy());
     const auto image = shot();
     expectDrawnWhereLaidOut(image, "CurrentLevelBg");

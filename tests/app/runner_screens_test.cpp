@@ -16,6 +16,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_area.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 #include "support/temp_dir.h"
@@ -92,6 +93,7 @@ struct EndScreen {
     const char* canvas;
     const char* shield;
     const char* button;
+    const char* levelText; // names the level played
 };
 void PrintTo(const EndScreen& e, std::ostream* os) { *os << e.canvas; }
 
@@ -103,6 +105,7 @@ TEST_P(RunnerEndScreenTest, ItsButtonTakesThePressAndTheRunDoesNot) {
     named(e.canvas).setActive(true);
     frames(60); // a victory panel holds its button back while it opens
     ASSERT_TRUE(named(e.button).activeInHierarchy());
+    EXPECT_EQ(named(e.levelText).get<platform::ui::TextLabel>()->text, "Level 1");
 
     const glm::vec2 at = centreOf(e.button);
     EXPECT_EQ(ui->hitTest(at), named(e.button).get<platform::ui::Button>());
@@ -121,8 +124,8 @@ TEST_P(RunnerEndScreenTest, ItsButtonTakesThePressAndTheRunDoesNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RunnerEndScreenTest,
-                         ::testing::Values(EndScreen{"WinCanvas1", "Win1Shield", "Win1NextButton"},
-                                           EndScreen{"WinCanvas2", "Win2Shield", "Win2NextButton"},
-                                           EndScreen{"FailCanvas", "FailShield", "RetryButton"}));
+                         ::testing::Values(EndScreen{"WinCanvas1", "Win1Shield", "Win1NextButton", "Win1LevelText"},
+                                           EndScreen{"WinCanvas2", "Win2Shield", "Win2NextButton", "Win2LevelText"},
+                                           EndScreen{"FailCanvas", "FailShield", "RetryButton", "FailLevelText"}));
 
 } // namespace

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "core_fixture.h"
 #include "platform/core/rotation.h"
@@ -196,6 +199,88 @@ TEST_F(CoreTest, ThePoseVersionMovesWithEveryChangeAboveAndNotWithReads) {
         EXPECT_NE(t.poseVersion(), before) << c.label;
         t.position(); // the reader catches up
     }
+}
+
+} // namespace
+} // namespace core_test
+
+namespace core_test {
+namespace {
+
+// The world matrix as translate * rotate * scale, composed with the parent's by a full product.
+glm::mat4 referenceWorld(const Transform& t) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                            glm::scale(glm::mat4(1.0f), t.localScale());
+    return t.parent() ? referenceWorld(*t.parent()) * local : local;
+}
+
+TEST_F(CoreTest, TheWorldMatrixIsTheFullProductOfThePoseChainToTheBit) {
+    SceneObject& a = scene().createObject("A");
+    SceneObject& b = scene().createObject("B", &a);
+    SceneObject& c = scene().createObject("C", &b);
+    struct Pose {
+        glm::vec3 position, euler, scale;
+    };
+    const Pose poses[][3] = {
+        {{{1, 2, 3}, {0, 90, 0}, {2, 2, 2}}, {{0.5f, -1, 4}, {10, 20, 30}, {1, 3, 0.5f}}, {{-7, 0.25f, 9}, {-45, 0, 170}, {-1, 2, 1}}},
+        {{{1e4f, -3e3f, 0.1f}, {33, -71, 12}, {0.3f, 1.7f, 4}}, {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}}, {{3, 3, 3}, {89, 1, -89}, {5, 0.2f, 1}}},
+    };
+    for (const auto& chain : poses) {
+        Transform* ts[] = {&a.transform(), &b.transform(), &c.transform()};
+        for (int i = 0; i < 3; ++i) {
+            ts[i]->setLocalPosition(chain[i].position);
+            ts[i]->setLocalEulerAngles(chain[i].euler);
+            ts[i]->setLocalScale(chain[i].scale);
+        }
+        for (Transform* t : ts) {
+            const glm::mat4 want = referenceWorld(*t);
+            const glm::mat4& got = t->localToWorld();
+            for (int col = 0; col < 4; ++col)
+                for (int row = 0; row < 4; ++row)
+                    EXPECT_EQ(got[col][row], want[col][row]) << t->object().name() << " [" << col << "][" << row << "]";
+            EXPECT_EQ(t->position(), glm::vec3(want[3])) << t->object().name();
+        }
+    }
+}
+
+// Counts the changes it is told of and reads the pose as a system following the object would.
+struct CountingListener : PoseListener {
+    int told = 0;
+    void poseChanged() override { ++told; }
+};
+
+TEST_F(CoreTest, ReadingARootsPositionOrRotationAloneCountsAsReadingItsPose) {
+    SceneObject& root = scene().createObject("Root");
+    SceneObject& child = scene().createObject("Child", &root);
+    Transform& t = root.transform();
+    CountingListener listener;
+    t.addPoseListener(listener);
+    t.position();
+    struct Read {
+        const char* label;
+        std::function<void()> read;
+    };
+    const Read reads[] = {
+        {"position", [&] { t.position(); }},
+        {"rotation", [&] { t.rotation(); }},
+        {"matrix", [&] { t.localToWorld(); }},
+    };
+    float z = 0.0f;
+    for (const auto& r : reads) {
+        const int before = listener.told;
+        const uint64_t version = t.poseVersion();
+        t.setPosition({0, 0, ++z});
+        t.setLocalEulerAngles({0, 10 * z, 0});
+        EXPECT_EQ(listener.told, before + 1) << r.label << ": told once for changes with no read between";
+        EXPECT_NE(t.poseVersion(), version) << r.label;
+        r.read();
+        t.setPosition({0, 0, ++z});
+        EXPECT_EQ(listener.told, before + 2) << r.label << ": a change after the read is told again";
+        // The child's world pose follows, whichever way the root was read.
+        expectNear(child.transform().position(), {0, 0, z});
+        r.read();
+    }
+    t.removePoseListener(listener);
 }
 
 } // namespace

@@ -176,3 +176,42 @@ TEST_F(SweptMotionTest, TeleportedRigidBodyIsSweptFromWhereItWasPlaced) {
 
 } // namespace
 } // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+struct EdgePass {
+    const char* name;
+    float gap; // between the swept capsule's surface and the box's edge; below 0 they meet
+};
+void PrintTo(const EdgePass& c, std::ostream* os) { *os << c.name; }
+
+class SweptPastAnEdgeTest : public PhysicsTest, public ::testing::WithParamInterface<EdgePass> {};
+
+// An upright capsule, far taller than the box, sweeps diagonally past the box's vertical edge at
+// x = z = 0.5 within one long frame. Neither end of it comes near the box at any moment and
+// neither pose touches it: only the middle of the sweep can meet the edge.
+TEST_P(SweptPastAnEdgeTest, ASweepPastABoxEdgeMeetsItExactlyWhenItReachesIt) {
+    box("Box", {0, 0, 0}, {1, 1, 1}, true);
+    const float radius = 0.1f;
+    // The centre's path is the line x + z = c, at (c - 1) / sqrt(2) from the edge.
+    const float c = 1.0f + (radius + GetParam().gap) * std::sqrt(2.0f);
+    SceneObject& o = object("Capsule", {-2, 0, c + 2});
+    auto& capsule = o.add<CapsuleCollider>();
+    capsule.setRadius(radius);
+    capsule.setHeight(3.0f);
+    capsule.setDirection(1);
+    step();
+    o.transform().setPosition({2, 0, c - 2});
+    const std::vector<std::string> contacts = contactsOfStep(kLongStep);
+    if (GetParam().gap < 0) EXPECT_THAT(contacts, ElementsAre("Box:Capsule", "Capsule:Box"));
+    else EXPECT_THAT(contacts, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, SweptPastAnEdgeTest,
+                         ::testing::Values(EdgePass{"ClearBy0_1", 0.1f}, EdgePass{"ClearBy0_01", 0.01f},
+                                           EdgePass{"Into0_01", -0.01f}, EdgePass{"Into0_05", -0.05f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace physics_test

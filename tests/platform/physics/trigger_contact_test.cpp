@@ -10,6 +10,40 @@
 SCENTSTACK_REGISTER(physics_test::ContactProbe, platform::core::Behaviour, "PhysicsContactProbe")
 SCENTSTACK_REGISTER(physics_test::PhysicsMover, platform::core::Behaviour, "PhysicsMover")
 
+namespace physics_test {
+namespace {
+
+// Listeners that lie at different places within their objects: the listener base first, and
+// after a base with data of its own. Each writes "Tag@Receiver:Other".
+class ListenerFirst : public TriggerListener, public Behaviour {
+    SCENTSTACK_TYPE(ListenerFirst)
+
+public:
+    void onTriggerBegin(Collider& other) override {
+        engine().service<ContactJournal>().record("First@" + object().name() + ":" + other.object().name());
+    }
+};
+
+struct Padding {
+    virtual ~Padding() = default;
+    double weight[5] = {};
+};
+
+class ListenerAfterPadding : public Behaviour, public Padding, public TriggerListener {
+    SCENTSTACK_TYPE(ListenerAfterPadding)
+
+public:
+    void onTriggerBegin(Collider& other) override {
+        engine().service<ContactJournal>().record("Padded@" + object().name() + ":" + other.object().name());
+    }
+};
+
+} // namespace
+} // namespace physics_test
+
+SCENTSTACK_REGISTER(physics_test::ListenerFirst, platform::core::Behaviour, "PhysicsListenerFirst")
+SCENTSTACK_REGISTER(physics_test::ListenerAfterPadding, platform::core::Behaviour, "PhysicsListenerAfterPadding")
+
 void physics_test::PhysicsMover::describe(TypeBuilder<PhysicsMover>& t) { SCENTSTACK_FIELDS(t, velocity, turnRate); }
 
 namespace physics_test {
@@ -101,6 +135,22 @@ TEST_F(TriggerContactTest, ContactsAreDeliveredInCreationOrderOfTheCollidersFirs
     EXPECT_THAT(contactsOfStep(), ElementsAre("A:Long1", "Long1:A", "A:Long2", "Long2:A", //
                                               "B:Long1", "Long1:B", "B:Long2", "Long2:B", //
                                               "C:Long1", "Long1:C", "C:Long2", "Long2:C"));
+}
+
+TEST_F(TriggerContactTest, EveryListenerOfAnObjectHearsItsContactsWhereverItLiesInTheComponent) {
+    box("Gate1", {0, 0, 0}, {1, 1, 1}, true);
+    box("Gate2", {0, 0, 4}, {1, 1, 1}, true);
+    SphereCollider& ball = this->ball("Ball", {0, 0, -4});
+    ball.object().add<ListenerAfterPadding>();
+    ball.object().add<ListenerFirst>();
+    step();
+    // Several contacts, so that each class is met again after its first delivery.
+    for (const char* gate : {"Gate1", "Gate2", "Gate1"}) {
+        ball.transform().setPosition(scene().find(gate)->transform().position());
+        world.teleport(ball.object());
+        const std::string g = gate;
+        EXPECT_THAT(contactsOfStep(), ElementsAre(g + ":Ball", "Ball:" + g, "Padded@Ball:" + g, "First@Ball:" + g));
+    }
 }
 
 TEST_F(TriggerContactTest, ColliderCreatedInsideATriggerBeginsItsContactOnItsFirstStep) {
