@@ -32,6 +32,7 @@ public:
         f.toJson = [member](const Reflected& r) { return nlohmann::json(Codec::toJson(static_cast<const C&>(r).*member)); };
         // Decoding and copying may replace list elements; the handles get their label again.
         auto relabel = [member, name](Reflected& r) {
+            (void)member, (void)name; // read only by fields that hold references
             if constexpr (Codec::kHasRefs) {
                 const Component* holder = nullptr;
                 if constexpr (std::derived_from<C, Component>) holder = &static_cast<const C&>(r);

@@ -27,7 +27,7 @@ class PhysicsWorld;
 // box of eight corners.
 enum class ShapeKind : uint8_t { Round, Box };
 
-ATTRIBUTE_ALIGNED16(struct) CollisionBody : core::PoseListener {
+ATTRIBUTE_ALIGNED16(struct) CollisionBody final : core::PoseListener {
     BT_DECLARE_ALIGNED_ALLOCATOR();
 
     CollisionBody() = default;
