@@ -13,7 +13,8 @@ void BlitMaterialFeature::RenderPass::execute(platform::gfx::CameraRenderContext
     if (!temp) return;
     m_holdsTemporary = true;
     context.blit(*sourceID, *temp, material.get(), materialPassIndex);
-    context.blit(*temp, *sourceID, nullptr, -1);
+    // The result becomes the source's image by trading images, not by copying it back.
+    if (!sourceID->swapColour(*temp)) context.blit(*temp, *sourceID, nullptr, -1);
 }
 
 void BlitMaterialFeature::RenderPass::frameCleanup(platform::gfx::CameraRenderContext& context) {

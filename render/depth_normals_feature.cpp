@@ -8,9 +8,9 @@ DepthNormalsFeature::RenderPass::RenderPass(platform::core::Material overrideMat
 }
 
 void DepthNormalsFeature::RenderPass::configure(platform::gfx::CameraRenderContext& context) {
-    // Floats: eight bits would hold neither a normal's sign nor a depth in world units.
+    // Eight-bit channels with the normal and depth packed into them (depth_normals_packing.h).
     m_target = context.getTemporary(destinationHandle.name, context.cameraData().size, 24,
-                                    platform::gfx::TargetFormat::RgbaFloat16, false);
+                                    platform::gfx::TargetFormat::Rgba8, false);
     if (!m_target) return;
     context.setGlobalTexture(destinationHandle.name, m_target);
     // Cleared and written by the camera's own drawing of its opaque objects when it can, so they

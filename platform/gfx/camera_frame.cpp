@@ -5,6 +5,7 @@
 #include "platform/core/assets_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/gfx/depth_normals_packing.h"
 #include "platform/gfx/ui_renderer.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/render_texture.h"
@@ -46,9 +47,9 @@ void main() {
 }
 )";
 
-// View-space normal in rgb, view depth (world units in front of the camera) in alpha; a pixel
-// where nothing opaque is drawn keeps the clear value, all zero.
-const char* kDepthNormalsFragment = R"(#version 330 core
+// View-space normal and view depth (world units in front of the camera), packed; a pixel where
+// nothing opaque is drawn keeps the clear value, all zero.
+const char* kDepthNormalsFragment = R"(
 in vec3 vNormal;
 in vec3 vPos;
 out vec4 fragColor;
@@ -56,7 +57,7 @@ void main() {
     vec3 n = normalize(vNormal);
     // Both sides are drawn: the side seen is the one facing the camera.
     if (dot(n, vPos) > 0.0) n = -n;
-    fragColor = vec4(n, vPos.z);
+    fragColor = packDepthNormal(n, vPos.z);
 }
 )";
 
@@ -214,7 +215,8 @@ bool CameraFrame::ensurePrograms() {
     if (m_programsTried) return m_programsOk;
     m_programsTried = true;
     std::string error;
-    if (!m_depthNormals.build(kDepthNormalsVertex, kDepthNormalsFragment, error)) {
+    const std::string fragment = std::string("#version 330 core\n") + kDepthNormalsPackingGlsl + kDepthNormalsFragment;
+    if (!m_depthNormals.build(kDepthNormalsVertex, fragment.c_str(), error)) {
         warnOnce("Renderer: the depth-and-normals shader does not build (" + error + "); the camera passes are off");
         return false;
     }

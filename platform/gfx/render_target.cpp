@@ -60,6 +60,23 @@ void RenderTarget::bind() const {
     glViewport(0, 0, m_size.x, m_size.y);
 }
 
+bool RenderTarget::swapColour(RenderTarget& other) {
+    if (!ready() || !other.ready() || &other == this || m_size != other.m_size || m_format != other.m_format) return false;
+    std::swap(m_colour, other.m_colour);
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    for (RenderTarget* t : {this, &other}) {
+        glBindFramebuffer(GL_FRAMEBUFFER, t->m_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->m_colour, 0);
+        glBindTexture(GL_TEXTURE_2D, t->m_colour);
+        const GLint filter = t->m_linear ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return true;
+}
+
 Image RenderTarget::readPixels() const {
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);

@@ -36,6 +36,10 @@ public:
 
     // Binds the framebuffer for drawing and sets the viewport to all of it.
     void bind() const;
+    // Trades colour images with `other` (same size and format; each keeps its own depth buffer and
+    // filtering), so a full-screen pass can hand its result over without a copy. False, and
+    // nothing traded, when the two do not match.
+    bool swapColour(RenderTarget& other);
 
     // The colour of the whole target as 8-bit RGBA, rows from the top.
     Image readPixels() const;

@@ -13,6 +13,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/gfx/mesh_data.h"
+#include "platform/gfx/depth_normals_packing.h"
 #include "platform/scene/blob_shadow.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/camera_noise.h"
@@ -89,7 +90,7 @@ void main() {
     vec3 vn = normalize(vViewNormal);
     // An open mesh shows both sides: the side seen is the one facing the camera.
     if (dot(vn, vViewPos) > 0.0) vn = -vn;
-    depthNormals = vec4(vn, vViewPos.z);
+    depthNormals = packDepthNormal(vn, vViewPos.z);
 #endif
 }
 )";
@@ -152,7 +153,8 @@ ViewSetup cameraView(core::Scene& scene, const scene::Camera& camera, double tim
 
 bool SceneProgram::build(bool depthNormals, std::string& error) {
     const std::string header = std::string("#version 330 core\n") + (depthNormals ? "#define DEPTH_NORMALS\n" : "");
-    if (!program.build((header + kVertex).c_str(), (header + kFragment).c_str(), error)) return false;
+    const std::string fragment = header + (depthNormals ? kDepthNormalsPackingGlsl : "") + kFragment;
+    if (!program.build((header + kVertex).c_str(), fragment.c_str(), error)) return false;
     viewProj = program.uniform("uViewProj");
     light = program.uniform("uLight");
     lightColor = program.uniform("uLightColor");

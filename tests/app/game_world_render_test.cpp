@@ -14,6 +14,7 @@
 #include "app/game_render_fixture.h"
 #include "platform/core/asset_database.h"
 #include "platform/core/transform.h"
+#include "platform/gfx/depth_normals_packing.h"
 #include "platform/gfx/render_pipeline.h"
 #include "platform/scene/mesh_renderer.h"
 #include "render/depth_normals_feature.h"
@@ -59,7 +60,7 @@ bool dark(glm::ivec4 p) { return p.r < 70 && p.g < 70 && p.b < 70; }
 class DepthNormalsProbe : public platform::gfx::RendererFeature {
 public:
     struct Pass : platform::gfx::RenderPass {
-        std::vector<float> pixels; // rows from the bottom, 4 floats a pixel
+        std::vector<float> pixels; // rows from the bottom, 4 packed channels a pixel
         glm::ivec2 size{0};
         void execute(platform::gfx::CameraRenderContext& context) override {
             platform::gfx::RenderTarget* t = context.globalTexture(DepthNormalsFeature::kTextureName);
@@ -70,7 +71,7 @@ public:
         // The texel at screen position `p` (bottom-left origin).
         glm::vec4 at(glm::vec2 p) const {
             const size_t i = (static_cast<size_t>(p.y) * size.x + static_cast<size_t>(p.x)) * 4;
-            return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+            return platform::gfx::unpackDepthNormal({pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]});
         }
     };
     Pass pass;

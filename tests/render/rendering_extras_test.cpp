@@ -12,6 +12,7 @@
 #include "platform/scene/mesh_renderer.h"
 #include "platform/scene/render_texture.h"
 #include "platform/gfx/camera_frame.h"
+#include "platform/gfx/depth_normals_packing.h"
 #include "render/depth_normals_feature.h"
 #include "render/pipeline_setup.h"
 
@@ -27,7 +28,7 @@ using platform::scene::MeshRenderer;
 class DepthNormalsProbe : public platform::gfx::RendererFeature {
 public:
     struct Pass : platform::gfx::RenderPass {
-        std::vector<float> pixels; // rows from the bottom, 4 floats a pixel
+        std::vector<float> pixels; // rows from the bottom, 4 packed channels a pixel
         glm::ivec2 size{0};
         void execute(CameraRenderContext& context) override {
             platform::gfx::RenderTarget* t = context.globalTexture(DepthNormalsFeature::kTextureName);
@@ -37,7 +38,7 @@ public:
         }
         glm::vec4 at(glm::vec2 p) const {
             const size_t i = (static_cast<size_t>(p.y) * size.x + static_cast<size_t>(p.x)) * 4;
-            return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+            return platform::gfx::unpackDepthNormal({pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]});
         }
     };
     Pass pass;
@@ -136,7 +137,7 @@ public:
     struct Draw : platform::gfx::RenderPass {
         platform::gfx::RenderTarget* target = nullptr;
         void configure(CameraRenderContext& context) override {
-            target = context.getTemporary("Reference", context.cameraData().size, 24, platform::gfx::TargetFormat::RgbaFloat16, false);
+            target = context.getTemporary("Reference", context.cameraData().size, 24, platform::gfx::TargetFormat::Rgba8, false);
             if (target) context.setRenderTarget(*target, true, {0, 0, 0, 0});
         }
         void execute(CameraRenderContext& context) override {
@@ -192,7 +193,7 @@ TEST_F(RenderingExtras, TheDepthNormalsTextureDrawnAlongsideIsWhatASecondDrawing
         auto at = [&](glm::vec3 world) {
             const glm::vec2 p = glm::vec2(c->worldToScreen(world, kScreen));
             const size_t i = (static_cast<size_t>(p.y) * kScreen.x + static_cast<size_t>(p.x)) * 4;
-            return glm::vec4((*texture)[i], (*texture)[i + 1], (*texture)[i + 2], (*texture)[i + 3]);
+            return platform::gfx::unpackDepthNormal({(*texture)[i], (*texture)[i + 1], (*texture)[i + 2], (*texture)[i + 3]});
         };
         const glm::vec4 front = at({0, -1.5f, -1});
         EXPECT_NEAR(front.z, -1.0f, 0.02f) << "the opaque box, not the translucent one before it";
@@ -213,7 +214,9 @@ TEST_F(RenderingExtras, TheDepthNormalsTextureDrawnAlongsideIsWhatASecondDrawing
     frame();
     const glm::vec2 p = glm::vec2(c->worldToScreen({0, 2.5f, 1}, kScreen));
     const size_t i = (static_cast<size_t>(p.y) * kScreen.x + static_cast<size_t>(p.x)) * 4;
-    EXPECT_EQ(probe.read.alongside[i + 3], 0.0f) << "the plane taken away is gone from the texture";
+    const std::vector<float>& t = probe.read.alongside;
+    EXPECT_EQ(platform::gfx::unpackDepthNormal({t[i], t[i + 1], t[i + 2], t[i + 3]}), glm::vec4(0.0f))
+        << "the plane taken away is gone from the texture";
 }
 
 TEST_F(RenderingExtras, WritingDepthAndNormalsAlongsideLeavesTheCamerasImageAsItIs) {
