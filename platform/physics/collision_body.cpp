@@ -66,7 +66,10 @@ bool CollisionBody::sync() {
     if (fieldsSet) trigger = collider->isTrigger();
 
     lastOrigin = pose.getOrigin();
-    for (int i = 0; i < pointCount; ++i) lastPoints[static_cast<size_t>(i)] = points[static_cast<size_t>(i)];
+    // Round shapes, the common movers, have one or two points: copied without a loop.
+    lastPoints[0] = points[0];
+    lastPoints[1] = points[1];
+    for (int i = 2; i < pointCount; ++i) lastPoints[static_cast<size_t>(i)] = points[static_cast<size_t>(i)];
     lastPointCount = pointCount;
     lastMargin = margin;
     const btVector3 lastMin = aabbMin;
