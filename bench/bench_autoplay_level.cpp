@@ -1,7 +1,9 @@
 // One whole level of the shipped game scene, headless at 60 frames per second of game time, with
 // the autoplay driver on the pointer: wall time per simulated frame (mean and worst) and heap
 // allocations per frame over the frames that create or start nothing (no new object, no new
-// tween; the faucet's stream makes a drop on most frames once it runs). Heap allocations are counted.
+// tween, no onStart due; the faucet's stream makes a drop on most frames once it runs), and apart
+// from them the allocations of the level's first frame, which starts every behaviour and saves
+// the stored settings. Heap allocations are counted.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -20,7 +22,7 @@
 static void BM_AutoplayLevel(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / "scentstack-bench-autoplay-level";
     double totalSeconds = 0, worst = 0;
-    long frames = 0, quietFrames = 0, quietAllocs = 0, won = 0;
+    long frames = 0, quietFrames = 0, quietAllocs = 0, firstFrameAllocs = 0, won = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(data);
@@ -36,7 +38,9 @@ static void BM_AutoplayLevel(benchmark::State& state) {
         app::LevelRun level(1);
         state.ResumeTiming();
         bool going = true;
+        bool firstFrame = true;
         while (going) {
+            const bool startsDue = engine->scene().startsDue() > 0;
             const auto& objects = engine->scene().objects();
             const size_t objectsBefore = objects.size();
             const void* lastBefore = objects.empty() ? nullptr : objects.back().get();
@@ -54,7 +58,9 @@ static void BM_AutoplayLevel(benchmark::State& state) {
             // tweens mean the frame made and started nothing.
             const auto& after = engine->scene().objects();
             const void* lastAfter = after.empty() ? nullptr : after.back().get();
-            if (after.size() <= objectsBefore && lastAfter == lastBefore && tweens.liveCount() <= tweensBefore) {
+            if (firstFrame) firstFrameAllocs += allocs;
+            firstFrame = false;
+            if (!startsDue && after.size() <= objectsBefore && lastAfter == lastBefore && tweens.liveCount() <= tweensBefore) {
                 ++quietFrames;
                 quietAllocs += allocs;
             }
@@ -69,6 +75,7 @@ static void BM_AutoplayLevel(benchmark::State& state) {
     state.counters["frame_worst_us"] = 1e6 * worst;
     state.counters["quiet_frames"] = static_cast<double>(quietFrames) / static_cast<double>(state.iterations());
     state.counters["allocs_per_quiet_frame"] = quietFrames ? static_cast<double>(quietAllocs) / static_cast<double>(quietFrames) : 0.0;
+    state.counters["allocs_first_frame"] = static_cast<double>(firstFrameAllocs) / static_cast<double>(state.iterations());
     state.counters["won"] = static_cast<double>(won) / static_cast<double>(state.iterations());
     std::filesystem::remove_all(data);
 }

@@ -2,7 +2,9 @@
 // where there is no GPU), with and without the rendering extras (the depth-and-normals pass and
 // the outline), and with the depth-and-normals pass alone, which shows what the outline's
 // full-screen passes add. Frames per second count whole frames drawn and finished (glFinish);
-// "ratio" is the frame time over the plain frame time.
+// "ratio" is the frame time over the plain frame time; "cpu_ms" is the CPU time per frame of
+// every thread (the rasteriser's included), steadier than the wall clock on a busy machine;
+// "allocs" the heap allocations per frame (of the project's code: Mesa's own use malloc).
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -12,8 +14,10 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <epoxy/gl.h>
 
+#include "alloc_counter.h"
 #include "app/autoplay_driver.h"
 #include "app/engine_setup.h"
 #include "app/level_run.h"
@@ -106,6 +110,14 @@ Stage& stage() {
 
 enum class Extras { None, DepthNormalsOnly, All };
 
+// CPU time of the whole process, every thread (llvmpipe's rasteriser threads included): a
+// steadier figure than the wall clock on a shared machine.
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void renderFrames(benchmark::State& state, Extras which) {
     const bool extras = which != Extras::None;
     Stage& s = stage();
@@ -122,15 +134,22 @@ void renderFrames(benchmark::State& state, Extras which) {
     for (int i = 0; i < 3; ++i) s.renderer->render(*s.level->engine, kSize);
     glFinish();
     const auto t0 = std::chrono::steady_clock::now();
+    const double cpu0 = processCpuSeconds();
+    const long allocations0 = bench::allocations();
     for (auto _ : state) {
         s.renderer->render(*s.level->engine, kSize);
         glFinish();
     }
+    const double cpuPerFrame = (processCpuSeconds() - cpu0) /
+                               static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     const double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
                             static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     if (!extras) s.plainSeconds = perFrame;
     else if (s.plainSeconds > 0) state.counters["ratio"] = perFrame / s.plainSeconds;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cpu_ms"] = cpuPerFrame * 1e3;
+    state.counters["allocs"] = static_cast<double>(bench::allocations() - allocations0) /
+                               static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["frame"] = static_cast<double>(s.busiestFrame);
     state.counters["objects"] = static_cast<double>(s.busiestCount);
     int renderers = 0;
@@ -140,6 +159,9 @@ void renderFrames(benchmark::State& state, Extras which) {
         if (r.visible) triangles += static_cast<double>(platform::gfx::buildMesh(r.mesh).indices.size()) / 3.0;
     }
     state.counters["triangles"] = triangles;
+    state.counters["drawn"] = s.renderer->scene().stats().drawn;
+    state.counters["drawnTriangles"] = static_cast<double>(s.renderer->scene().stats().triangles);
+    state.counters["draws"] = s.renderer->scene().stats().draws;
     state.counters["renderers"] = renderers;
 }
 

@@ -12,12 +12,15 @@ void DepthNormalsFeature::RenderPass::configure(platform::gfx::CameraRenderConte
     m_target = context.getTemporary(destinationHandle.name, context.cameraData().size, 24,
                                     platform::gfx::TargetFormat::RgbaFloat16, false);
     if (!m_target) return;
-    context.setRenderTarget(*m_target, true, {0.0f, 0.0f, 0.0f, 0.0f});
     context.setGlobalTexture(destinationHandle.name, m_target);
+    // Cleared and written by the camera's own drawing of its opaque objects when it can, so they
+    // are drawn once; else cleared here and drawn into it at execute().
+    m_alongside = context.drawOpaquesAlongside(*m_target, material);
+    if (!m_alongside) context.setRenderTarget(*m_target, true, {0.0f, 0.0f, 0.0f, 0.0f});
 }
 
 void DepthNormalsFeature::RenderPass::execute(platform::gfx::CameraRenderContext& context) {
-    if (!m_target) return;
+    if (!m_target || m_alongside) return;
     context.setRenderTarget(*m_target, false, {});
     context.drawOpaques(material);
 }
@@ -25,6 +28,7 @@ void DepthNormalsFeature::RenderPass::execute(platform::gfx::CameraRenderContext
 void DepthNormalsFeature::RenderPass::frameCleanup(platform::gfx::CameraRenderContext& context) {
     if (m_target) context.releaseTemporary(destinationHandle.name);
     m_target = nullptr;
+    m_alongside = false;
 }
 
 void DepthNormalsFeature::create() {

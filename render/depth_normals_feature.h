@@ -1,6 +1,8 @@
-// A renderer feature that redraws the opaque objects with the built-in depth-and-normals shader
-// into the global texture "_DepthNormalsTexture" (view-space normal in rgb, view depth in alpha,
-// zero where nothing opaque is), before the camera draws its opaque objects.
+// A renderer feature that fills the global texture "_DepthNormalsTexture" with what the built-in
+// depth-and-normals shader gives for the opaque objects (view-space normal in rgb, view depth in
+// alpha, zero where nothing opaque is). Its pass has the camera clear the texture and write it as
+// a second output of its own drawing of the opaque objects; where the camera cannot, the pass
+// clears it and draws the opaque objects into it itself before the camera draws them.
 #pragma once
 
 #include <memory>
@@ -27,15 +29,17 @@ public:
         std::vector<std::string> shaderTags;
         render::FilteringSettings filteringSettings;
 
-        // Takes the camera-sized target, makes it the global texture and clears it to black.
+        // Takes the camera-sized target and makes it the global texture; asks the camera to clear
+        // it and fill it alongside its opaque objects, else clears it to black.
         void configure(platform::gfx::CameraRenderContext& context) override;
-        // Draws the visible opaque objects through `material` into it.
+        // Where the camera does not fill it: draws the visible opaque objects through `material` into it.
         void execute(platform::gfx::CameraRenderContext& context) override;
         // Gives the target back.
         void frameCleanup(platform::gfx::CameraRenderContext& context) override;
 
     private:
         platform::gfx::RenderTarget* m_target = nullptr;
+        bool m_alongside = false;
     };
 
     std::unique_ptr<RenderPass> renderPass;

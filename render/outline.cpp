@@ -7,24 +7,28 @@ namespace render {
 namespace {
 
 const char* kOutlineFragment = R"(#version 330 core
-in vec2 vUv;
 uniform sampler2D _MainTex;
 uniform sampler2D _DepthNormalsTexture;
 uniform vec4 _BaseColor;
-uniform vec2 _TexelSize;
 out vec4 fragColor;
 
 // Nothing drawn (depth 0) counts as infinitely far.
 float inverseDepth(vec4 s) { return s.w > 0.0 ? 1.0 / s.w : 0.0; }
 float crease(vec4 c, vec4 n) { return n.w > 0.0 ? 1.0 - dot(c.xyz, n.xyz) : 0.0; }
 
+// The blit covers its target pixel for pixel, so each texel is fetched directly (the source and
+// the texture are the target's size), clamped at the edges as the samplers would.
+vec4 depthNormalsAt(ivec2 p, ivec2 last) { return texelFetch(_DepthNormalsTexture, clamp(p, ivec2(0), last), 0); }
+
 void main() {
-    vec4 src = texture(_MainTex, vUv);
-    vec4 c = texture(_DepthNormalsTexture, vUv);
-    vec4 l = texture(_DepthNormalsTexture, vUv - vec2(_TexelSize.x, 0.0));
-    vec4 r = texture(_DepthNormalsTexture, vUv + vec2(_TexelSize.x, 0.0));
-    vec4 d = texture(_DepthNormalsTexture, vUv - vec2(0.0, _TexelSize.y));
-    vec4 u = texture(_DepthNormalsTexture, vUv + vec2(0.0, _TexelSize.y));
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(_DepthNormalsTexture, 0) - 1;
+    vec4 src = texelFetch(_MainTex, clamp(p, ivec2(0), textureSize(_MainTex, 0) - 1), 0);
+    vec4 c = depthNormalsAt(p, last);
+    vec4 l = depthNormalsAt(p - ivec2(1, 0), last);
+    vec4 r = depthNormalsAt(p + ivec2(1, 0), last);
+    vec4 d = depthNormalsAt(p - ivec2(0, 1), last);
+    vec4 u = depthNormalsAt(p + ivec2(0, 1), last);
     float ic = inverseDepth(c), il = inverseDepth(l), ir = inverseDepth(r), id = inverseDepth(d), iu = inverseDepth(u);
     // Inverse depth changes linearly across a flat face on screen, so its second difference is
     // zero inside a face, however steeply it is seen, and large across a silhouette.

@@ -52,8 +52,23 @@ public:
                                    [](const Slot& s, uint64_t k) { return s.key < k; });
         return at != m_slots.end() && at->member == &c;
     }
+    // Counts one more component that may become a member, and keeps room for every such one:
+    // a member joining later (first enabled long after it was made) then allocates nothing.
+    void reserveOne() {
+        ++m_room;
+        if (m_slots.capacity() < m_room) m_slots.reserve(std::max(m_room, 2 * m_slots.capacity()));
+    }
+    // A component counted by reserveOne is gone for good; the room it had stays for the next.
+    void releaseOne() {
+        if (m_room > 0) --m_room;
+    }
+    // Components counted by reserveOne and not released.
+    size_t room() const { return m_room; }
+    // Slots the list holds without growing.
+    size_t capacity() const { return m_slots.capacity(); }
     void clear() {
         m_slots.clear();
+        m_room = 0;
         m_size = 0;
         m_holes = 0;
         m_front = 0;
@@ -123,6 +138,7 @@ private:
     size_t m_size = 0;  // members
     size_t m_holes = 0; // empty slots
     size_t m_front = 0; // the first slot with a member, or the end
+    size_t m_room = 0;  // possible members counted by reserveOne
     uint64_t m_version = 0;
 };
 

@@ -14,13 +14,40 @@ namespace {
 // The engine running on this thread. Per-scene singletons reach their scene through it; it is
 // set and restored by the engine itself and never written by game code.
 thread_local Engine* t_current = nullptr;
+// The engines alive on this thread, newest first, linked through Engine::m_older: what the
+// current engine falls back to when the one it names goes away, in whatever order engines end.
+thread_local Engine* t_newest = nullptr;
 
 } // namespace
 
-Engine::CurrentScope::CurrentScope(Engine* engine) : m_previous(t_current) { t_current = engine; }
-Engine::CurrentScope::~CurrentScope() { t_current = m_previous; }
+bool Engine::alive(const Engine* engine) {
+    for (const Engine* e = t_newest; e; e = e->m_older)
+        if (e == engine) return true;
+    return false;
+}
+
+Engine* Engine::fallback(Engine* preferred) { return preferred && alive(preferred) ? preferred : t_newest; }
+
+Engine::CurrentScope::CurrentScope(Engine* engine) : m_engine(engine), m_previous(t_current) {
+    t_current = engine;
+    ++engine->m_scopeDepth;
+}
+
+Engine::CurrentScope::~CurrentScope() {
+    // Nothing below the outermost scope walks a retired scene any more.
+    if (--m_engine->m_scopeDepth == 0) m_engine->m_retired.clear();
+    // The engine current before the scope may have ended inside it.
+    t_current = fallback(m_previous);
+}
+
+void Engine::retire(std::unique_ptr<Scene> scene) {
+    if (m_scopeDepth == 0) return; // nothing can be walking it: freed here
+    m_retired.push_back(std::move(scene));
+}
 
 Engine::Engine(std::shared_ptr<AssetSource> source) : m_assets(std::move(source)) {
+    m_older = t_newest;
+    t_newest = this;
     m_previousCurrent = t_current;
     t_current = this;
     if (m_assets.hasSource()) m_project = m_assets.source().loadProject();
@@ -30,8 +57,15 @@ Engine::Engine(std::shared_ptr<AssetSource> source) : m_assets(std::move(source)
 Engine::~Engine() {
     if (!m_quit) teardown(*m_scene, true);
     m_scene.reset();
+    m_retired.clear();
     m_services.clear();
-    if (t_current == this) t_current = m_previousCurrent;
+    for (Engine** link = &t_newest; *link; link = &(*link)->m_older)
+        if (*link == this) {
+            *link = m_older;
+            break;
+        }
+    // Back to the engine that was current when this one began if it still lives, else the newest.
+    if (t_current == this) t_current = fallback(m_previousCurrent);
 }
 
 Engine* Engine::current() { return t_current; }

@@ -40,6 +40,7 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // The engine running on this thread: the context that per-scene singletons are looked up in.
+    // Null or a live engine, whatever order engines end in (an engine lives on one thread).
     static Engine* current();
 
     Log& log() { return m_log; }
@@ -161,7 +162,8 @@ public:
     void componentDestroyed(Component& component);
 
 private:
-    // Makes this engine the current one for the length of a frame, a load or the quit.
+    // Makes this engine the current one for the length of a frame, a load or the quit. The
+    // outermost one frees, as it ends, the scenes replaced or quit inside it.
     class CurrentScope {
     public:
         explicit CurrentScope(Engine* engine);
@@ -170,8 +172,12 @@ private:
         CurrentScope& operator=(const CurrentScope&) = delete;
 
     private:
+        Engine* m_engine;
         Engine* m_previous;
     };
+    // Sets a scene aside that a walk up the call stack (a frame's phase, a load's activation)
+    // may still be in; it is freed when the outermost CurrentScope ends.
+    void retire(std::unique_ptr<Scene> scene);
 
     void runPhases();
     void runStage(FrameStage stage);
@@ -188,6 +194,10 @@ private:
     void tellServices(void (EngineService::*hook)(Component&), Component& c);
     std::unique_ptr<Scene> buildScene(const std::string& nameOrFile);
     [[noreturn]] static void throwMissingService(const char* name);
+    // Whether `engine` is alive on this thread.
+    static bool alive(const Engine* engine);
+    // `preferred` if it is alive, else the newest engine alive on this thread (null if none).
+    static Engine* fallback(Engine* preferred);
 
     Log m_log;
     Time m_time;
@@ -204,7 +214,10 @@ private:
     std::optional<std::string> m_pendingSceneName;
     std::optional<int> m_pendingSceneIndex;
     std::unordered_set<std::string> m_reported;
-    Engine* m_previousCurrent = nullptr;
+    std::vector<std::unique_ptr<Scene>> m_retired; // replaced or quit, not yet freed
+    int m_scopeDepth = 0;                          // CurrentScopes open on this engine
+    Engine* m_previousCurrent = nullptr; // current when this one was made; may have ended since
+    Engine* m_older = nullptr;           // the next older engine alive on this thread
     bool m_quit = false;
     bool m_quitRequested = false;
     bool m_pauseRequested = false;

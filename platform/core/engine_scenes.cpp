@@ -101,7 +101,9 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
     for (SceneObject* o : survivors) m_scene->moveObjectTo(*o, *next);
     std::unique_ptr<Scene> old = std::move(m_scene);
     m_scene = std::move(next);
-    old.reset();
+    // A load from a hook (an empty scene asked for in an update) comes while the frame or an
+    // outer load still walks the old scene's lists: it is freed once they are done.
+    retire(std::move(old));
     // A new scene starts running; a restart from the pause panel lands in the game.
     m_pauseRequested = false;
     applyPause();
@@ -122,7 +124,8 @@ void Engine::quit() {
     m_scene->flushDestroyed();
     teardown(*m_scene, true);
     m_quit = true;
-    m_scene = std::make_unique<Scene>(*this, "Quit", -1, "");
+    // A quit from a hook comes while the frame still walks this scene: it is freed after.
+    retire(std::exchange(m_scene, std::make_unique<Scene>(*this, "Quit", -1, "")));
 }
 
 } // namespace platform::core

@@ -51,6 +51,19 @@ void Scene::noteEnabled(Component& c) {
     else if (c.type().updates) m_updating.insert(c);
 }
 
+void Scene::reserveRoom(const Component& c) {
+    for (const TypeInfo* t = &c.type(); t; t = t->base) m_byType[t].reserveOne();
+    m_starting.reserveOne();
+    if (c.type().updates) m_updating.reserveOne();
+}
+
+void Scene::releaseRoom(const Component& c) {
+    for (const TypeInfo* t = &c.type(); t; t = t->base)
+        if (auto it = m_byType.find(t); it != m_byType.end()) it->second.releaseOne();
+    m_starting.releaseOne();
+    if (c.type().updates) m_updating.releaseOne();
+}
+
 void Scene::noteDisabled(Component& c) { unindex(c); }
 
 void Scene::noteStarted(Component& c) {
@@ -116,11 +129,20 @@ void Scene::flushDestroyed() {
     if (!destructionPending()) return;
     // onDisable and onDestroy may destroy more; their hooks run in this same flush, and nothing
     // is freed until every hook has run.
+    // The lists being flushed trade places with emptied ones whose room they keep, so that a
+    // frame that destroys something allocates nothing once the lists have grown. A flush run
+    // from inside a hook of this one uses lists of its own.
+    std::vector<Component*> nestedComps;
+    std::vector<SceneObject*> nestedRoots;
+    const bool nested = m_flushing;
+    m_flushing = true;
+    std::vector<Component*>& comps = nested ? nestedComps : m_flushingComponents;
+    std::vector<SceneObject*>& roots = nested ? nestedRoots : m_flushingObjects;
     while (destructionPending()) {
-        std::vector<Component*> comps;
+        comps.clear();
         comps.swap(m_pendingComponents);
         for (Component* c : comps) m_engine->componentDestroyed(*c);
-        std::vector<SceneObject*> roots;
+        roots.clear();
         roots.swap(m_pendingObjects);
         for (SceneObject* root : roots) {
             auto visit = [&](auto& self, SceneObject& o) -> void {
@@ -130,6 +152,9 @@ void Scene::flushDestroyed() {
             visit(visit, *root);
         }
     }
+    comps.clear();
+    roots.clear();
+    m_flushing = nested;
     // An object made under a dying parent during the hooks above goes with its parent.
     bool orphans = false;
     for (auto& o : m_objects)
@@ -155,11 +180,19 @@ void Scene::freeDestroyed() {
         if (o->m_destroyRequested) continue;
         auto& cs = o->m_components;
         if (std::any_of(cs.begin(), cs.end(), [](const auto& c) { return c->destroyRequested(); })) {
-            std::erase_if(m_components, [&](Component* c) { return c->m_object == o.get() && c->destroyRequested(); });
+            std::erase_if(m_components, [&](Component* c) {
+                if (c->m_object != o.get() || !c->destroyRequested()) return false;
+                releaseRoom(*c);
+                return true;
+            });
             std::erase_if(cs, [](const auto& c) { return c->destroyRequested(); });
         }
     }
-    std::erase_if(m_components, [](Component* c) { return c->m_object->m_destroyRequested; });
+    std::erase_if(m_components, [&](Component* c) {
+        if (!c->m_object->m_destroyRequested) return false;
+        releaseRoom(*c);
+        return true;
+    });
     for (auto& o : m_objects)
         if (o->m_destroyRequested) o->m_components.clear();
     std::erase_if(m_objects, [](const auto& o) { return o->m_destroyRequested; });
@@ -179,7 +212,7 @@ void Scene::moveObjectTo(SceneObject& root, Scene& target) {
         m_objects.erase(it);
         o->m_scene = &target;
         for (auto& c : o->m_components) {
-            std::erase(m_components, c.get());
+            if (std::erase(m_components, c.get()) > 0) releaseRoom(*c);
             unindex(*c);
             target.registerComponent(*c);
         }
@@ -201,6 +234,7 @@ void Scene::discardWithoutHooks() {
 namespace platform::core {
 
 void Scene::discardFrom(size_t firstObject, size_t firstComponent) {
+    for (size_t i = firstComponent; i < m_components.size(); ++i) releaseRoom(*m_components[i]);
     if (firstComponent < m_components.size())
         m_components.erase(m_components.begin() + static_cast<std::ptrdiff_t>(firstComponent), m_components.end());
     for (size_t i = firstObject; i < m_objects.size(); ++i) m_objects[i]->markDead();

@@ -80,6 +80,8 @@ public:
     // Marks for destruction at the flush: handles test empty from now on, the index drops it.
     void requestDestroy(SceneObject& object);
     void requestDestroy(Component& component);
+    // Enabled components whose onStart is still due: the next frame runs them (unless paused).
+    size_t startsDue() const { return m_starting.size(); }
     // Whether a destruction waits for the flush.
     bool destructionPending() const { return !m_pendingObjects.empty() || !m_pendingComponents.empty(); }
     // Runs the destruction hooks of everything requested (and of what those hooks destroy in
@@ -94,7 +96,13 @@ private:
     void registerComponent(Component& c) {
         c.m_order = m_nextOrder++;
         m_components.push_back(&c);
+        reserveRoom(c);
     }
+    // Every list a component may join keeps room for it from its creation on, so that enabling
+    // it later (an object made inactive and shown mid-run) allocates nothing in the frame.
+    void reserveRoom(const Component& c);
+    // The component leaves the scene's list of components: its room is given back.
+    void releaseRoom(const Component& c);
     // The key the next registered component gets: walks started now stop below it.
     uint64_t nextOrder() const { return m_nextOrder; }
     // Puts the components from `first` on in the project's creation order, keys renumbered to
@@ -131,6 +139,9 @@ private:
     ComponentList m_updating; // started and enabled, of a class that overrides onUpdate
     std::vector<SceneObject*> m_pendingObjects;
     std::vector<Component*> m_pendingComponents;
+    std::vector<SceneObject*> m_flushingObjects; // the pending lists while their hooks run
+    std::vector<Component*> m_flushingComponents;
+    bool m_flushing = false; // the destruction hooks of a flush are running
     std::unordered_map<std::type_index, Ref<Component>> m_singletons;
 };
 

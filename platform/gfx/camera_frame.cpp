@@ -122,6 +122,9 @@ void CameraFrame::renderCamera(const scene::Camera& camera, scene::RenderTexture
         }
     };
     m_view = cameraView(m_engine->scene(), camera, m_engine->time().now(), size);
+    m_alongside = nullptr;
+    m_alongsideAttached = false;
+    m_opaquesDrawn = false;
     m_data = {&camera, m_view.view, m_view.projection, size, camera.farClip};
     m_queue.clear();
     for (const auto& feature : m_pipeline->features())
@@ -131,13 +134,14 @@ void CameraFrame::renderCamera(const scene::Camera& camera, scene::RenderTexture
         bindDestination();
         m_scene->render(*m_engine, size, m_view, nullptr);
     } else {
-        for (RenderPass* pass : m_queue.passes()) pass->configure(*this);
         m_bound = &m_colour;
+        for (RenderPass* pass : m_queue.passes()) pass->configure(*this);
         m_colour.bind();
         m_scene->render(*m_engine, size, m_view, this);
         for (RenderPass* pass : m_queue.passes()) pass->frameCleanup(*this);
         for (Global& g : m_globals) g.target = nullptr;
         m_bound = nullptr;
+        m_alongside = nullptr;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_colour.framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination ? destination->framebuffer() : m_screenFbo);
         glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -156,6 +160,54 @@ void CameraFrame::runPasses(int fromEvent, int toEvent) {
         ran = true;
     }
     if (ran && m_bound) m_bound->bind();
+}
+
+bool CameraFrame::drawOpaquesAlongside(RenderTarget& target, const core::Material& overrideMaterial) {
+    if (m_opaquesDrawn || !m_bound || overrideMaterial.shader != kDepthNormalsShader || target.size() != m_bound->size())
+        return false;
+    m_alongside = &target;
+    m_alongsideMaterial = &overrideMaterial;
+    return true;
+}
+
+bool CameraFrame::beginDepthNormals() {
+    if (!m_alongside || !m_bound) return false;
+    // The camera's target with the texture as its second colour output, both written from here
+    // until endDepthNormals().
+    glBindFramebuffer(GL_FRAMEBUFFER, m_bound->framebuffer());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, m_alongside->colourTexture(), 0);
+    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, both);
+    m_alongsideAttached = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (m_alongsideAttached) {
+        // Cleared here, with the camera's own clear just done, rather than as a frame of its own.
+        const GLfloat zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        glClearBufferfv(GL_COLOR, 1, zero);
+    }
+    if (!m_alongsideAttached) {
+        endDepthNormals();
+        warnOnce("Renderer: the driver cannot draw the depth-and-normals texture alongside the camera's image; "
+                 "the opaque objects are drawn into it a second time");
+    }
+    return m_alongsideAttached;
+}
+
+void CameraFrame::endDepthNormals() {
+    const GLenum first = GL_COLOR_ATTACHMENT0;
+    glDrawBuffers(1, &first);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, 0, 0);
+}
+
+void CameraFrame::afterOpaques() {
+    m_opaquesDrawn = true;
+    if (m_alongside && !m_alongsideAttached) {
+        // Promised a texture that the camera's drawing could not fill: draw it the long way.
+        setRenderTarget(*m_alongside, true, {0.0f, 0.0f, 0.0f, 0.0f});
+        drawOpaques(*m_alongsideMaterial);
+        m_bound->bind();
+    }
+    m_alongside = nullptr;
+    runPasses(250, 450);
 }
 
 bool CameraFrame::ensurePrograms() {

@@ -42,6 +42,7 @@ public:
     void releaseTemporary(std::string_view name) override;
     void setRenderTarget(RenderTarget& target, bool clear, const core::Color& colour) override;
     void drawOpaques(const core::Material& overrideMaterial) override;
+    bool drawOpaquesAlongside(RenderTarget& target, const core::Material& overrideMaterial) override;
     void blit(RenderTarget& source, RenderTarget& destination, const core::Material* material, int passIndex) override;
     void setGlobalTexture(std::string_view name, RenderTarget* target) override;
     RenderTarget* globalTexture(std::string_view name) const override;
@@ -70,7 +71,9 @@ private:
     void warnOnce(const std::string& message);
 
     void beforeOpaques() override { runPasses(INT_MIN, 250); }
-    void afterOpaques() override { runPasses(250, 450); }
+    bool beginDepthNormals() override;
+    void endDepthNormals() override;
+    void afterOpaques() override;
     void afterTransparents() override { runPasses(450, INT_MAX); }
 
     core::Engine* m_engine = nullptr;
@@ -82,6 +85,10 @@ private:
     PassQueue m_queue;
     RenderTarget m_colour;
     RenderTarget* m_bound = nullptr; // the camera's own target while its frame is drawn
+    RenderTarget* m_alongside = nullptr; // takes the opaque objects' normals and depth as a second output
+    const core::Material* m_alongsideMaterial = nullptr;
+    bool m_alongsideAttached = false;
+    bool m_opaquesDrawn = false;
     std::vector<Temporary> m_temporaries;
     std::vector<Global> m_globals;
     std::vector<BlitProgram> m_blits;

@@ -1,5 +1,6 @@
 #include "platform/gfx/mesh_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -7,8 +8,6 @@
 namespace platform::gfx {
 
 namespace {
-
-constexpr int kSides = 32;
 
 // A point of a lathe profile: radius and height, with the normal's radial and vertical parts.
 struct ProfilePoint {
@@ -20,20 +19,20 @@ void addQuad(MeshData& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 }
 
 // Turns bands (consecutive pairs of profile points) about the y axis.
-void lathe(MeshData& m, const std::vector<ProfilePoint>& band, float vMin, float vMax) {
+void lathe(MeshData& m, const std::vector<ProfilePoint>& band, float vMin, float vMax, int sides) {
     for (size_t k = 0; k + 1 < band.size(); k += 2) {
         const uint32_t base = static_cast<uint32_t>(m.vertices.size());
-        for (int s = 0; s <= kSides; ++s) {
-            const float a = glm::two_pi<float>() * s / kSides;
+        for (int s = 0; s <= sides; ++s) {
+            const float a = glm::two_pi<float>() * s / sides;
             const float c = std::cos(a), sn = std::sin(a);
             for (int e = 0; e < 2; ++e) {
                 const ProfilePoint& p = band[k + e];
                 m.vertices.push_back({{p.r * c, p.y, p.r * sn},
                                       glm::normalize(glm::vec3(p.nr * c, p.ny, p.nr * sn)),
-                                      {float(s) / kSides, (p.y - vMin) / (vMax - vMin)}});
+                                      {float(s) / sides, (p.y - vMin) / (vMax - vMin)}});
             }
         }
-        for (int s = 0; s < kSides; ++s) {
+        for (int s = 0; s < sides; ++s) {
             const uint32_t i = base + 2 * s;
             addQuad(m, i, i + 2, i + 3, i + 1);
         }
@@ -59,7 +58,8 @@ void arcBands(std::vector<ProfilePoint>& out, float radius, float cy, float a0, 
     for (int i = 0; i < steps; ++i) {
         for (int e = 0; e < 2; ++e) {
             const float a = a0 + (a1 - a0) * float(i + e) / steps;
-            const float nr = std::sin(a), ny = std::cos(a);
+            // sin(pi) is not quite zero in floats: the poles are put exactly on the axis.
+            const float sn = std::sin(a), nr = std::abs(sn) < 1e-6f ? 0.0f : sn, ny = std::cos(a);
             out.push_back({radius * nr, cy + radius * ny, nr, ny});
         }
     }
@@ -95,56 +95,58 @@ MeshData plane() {
     return m;
 }
 
-MeshData sphere() {
+MeshData sphere(int sides) {
     MeshData m;
     std::vector<ProfilePoint> bands;
-    arcBands(bands, 0.5f, 0.0f, glm::pi<float>(), 0.0f, 16);
-    lathe(m, bands, -0.5f, 0.5f);
+    arcBands(bands, 0.5f, 0.0f, glm::pi<float>(), 0.0f, sides / 2);
+    lathe(m, bands, -0.5f, 0.5f, sides);
     return m;
 }
 
-MeshData capsule() {
+MeshData capsule(int sides) {
     MeshData m;
     std::vector<ProfilePoint> bands;
-    arcBands(bands, 0.5f, -0.5f, glm::pi<float>(), glm::half_pi<float>(), 8);
+    arcBands(bands, 0.5f, -0.5f, glm::pi<float>(), glm::half_pi<float>(), sides / 4);
     bands.push_back({0.5f, -0.5f, 1, 0});
     bands.push_back({0.5f, 0.5f, 1, 0});
-    arcBands(bands, 0.5f, 0.5f, glm::half_pi<float>(), 0.0f, 8);
-    lathe(m, bands, -1.0f, 1.0f);
+    arcBands(bands, 0.5f, 0.5f, glm::half_pi<float>(), 0.0f, sides / 4);
+    lathe(m, bands, -1.0f, 1.0f, sides);
     return m;
 }
 
-MeshData cylinder() {
+MeshData cylinder(int sides) {
     MeshData m;
-    lathe(m, flatBands({{0, -1}, {0.5f, -1}, {0.5f, 1}, {0, 1}}), -1.0f, 1.0f);
+    lathe(m, flatBands({{0, -1}, {0.5f, -1}, {0.5f, 1}, {0, 1}}), -1.0f, 1.0f, sides);
     return m;
 }
 
-MeshData bottle() {
+MeshData bottle(int sides) {
     MeshData m;
     lathe(m,
           flatBands({{0, -0.035f}, {0.12f, -0.035f}, {0.13f, -0.025f}, {0.13f, 0.085f}, {0.12f, 0.1f}, {0.05f, 0.115f},
                      {0.04f, 0.125f}, {0.04f, 0.145f}, {0.058f, 0.145f}, {0.058f, 0.185f}, {0, 0.185f}}),
-          -0.035f, 0.185f);
+          -0.035f, 0.185f, sides);
     return m;
 }
 
-MeshData bottleLiquid() {
+MeshData bottleLiquid(int sides) {
     MeshData m;
-    lathe(m, flatBands({{0, -0.025f}, {0.12f, -0.025f}, {0.12f, 0.08f}, {0, 0.08f}}), -0.025f, 0.08f);
+    lathe(m, flatBands({{0, -0.025f}, {0.12f, -0.025f}, {0.12f, 0.08f}, {0, 0.08f}}), -0.025f, 0.08f, sides);
     return m;
 }
 
 } // namespace
 
-MeshData buildMesh(std::string_view name) {
+MeshData buildMesh(std::string_view name, int sides) {
+    // A multiple of four keeps the extremes of every axis on a vertex, so the bounds never change.
+    sides = std::max(8, (sides + 3) / 4 * 4);
     MeshData m;
-    if (name == "sphere") m = sphere();
-    else if (name == "cylinder") m = cylinder();
-    else if (name == "capsule") m = capsule();
+    if (name == "sphere") m = sphere(sides);
+    else if (name == "cylinder") m = cylinder(sides);
+    else if (name == "capsule") m = capsule(sides);
     else if (name == "plane") m = plane();
-    else if (name == "bottle") m = bottle();
-    else if (name == "bottle_liquid") m = bottleLiquid();
+    else if (name == "bottle") m = bottle(sides);
+    else if (name == "bottle_liquid") m = bottleLiquid(sides);
     else m = box();
     if (!m.vertices.empty()) {
         m.boundsMin = m.boundsMax = m.vertices[0].position;

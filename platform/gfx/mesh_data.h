@@ -36,6 +36,10 @@ struct MeshData {
 // Anything else gives the box. Texture v runs along y (along z on the box's top and the plane).
 // Triangles wind counter-clockwise seen from outside on the engine's axes (x right, y up, z
 // forward: left-handed), so back faces can be culled.
-MeshData buildMesh(std::string_view name);
+// The round shapes are turned with `sides` sides about y (rounded up to a multiple of four, at
+// least 8; a sphere has half as many rings): fewer for objects that are small on screen. The box
+// and the plane ignore it. Every side count gives the same bounds.
+inline constexpr int kFullSides = 32;
+MeshData buildMesh(std::string_view name, int sides = kFullSides);
 
 } // namespace platform::gfx

@@ -70,6 +70,11 @@ public:
     virtual void setRenderTarget(RenderTarget& target, bool clear, const core::Color& colour) = 0;
     // Draws the camera's visible opaque objects through `overrideMaterial`'s shader into the bound target.
     virtual void drawOpaques(const core::Material& overrideMaterial) = 0;
+    // Has the camera clear `target` to zero and write what `overrideMaterial` would draw of its
+    // opaque objects into it as a second output of its own drawing of them, sparing a second
+    // drawing. False when it cannot (the opaque objects are drawn already, `target` is not the
+    // camera's size, or the shader has no such output): then clear it and use drawOpaques().
+    virtual bool drawOpaquesAlongside(RenderTarget& /*target*/, const core::Material& /*overrideMaterial*/) { return false; }
     // Draws `source` over all of `destination` through `material` (null: a plain copy).
     virtual void blit(RenderTarget& source, RenderTarget& destination, const core::Material* material, int passIndex) = 0;
     // Makes `target` the texture that shaders read under `name` for the rest of the camera's frame.

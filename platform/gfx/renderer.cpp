@@ -4,12 +4,23 @@
 #include <cstring>
 
 #include <epoxy/gl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/core/engine.h"
 
 namespace platform::gfx {
 
 std::unique_ptr<Renderer> Renderer::create(std::string& error, std::string& warning) {
+#if defined(__GLIBC__)
+    // Mesa's software rasteriser allocates and frees its vertex buffers, up to megabytes, for
+    // every draw. By default the C library hands such blocks to the system and back each time
+    // (mapping them, or trimming the heap), and every frame paid for it again in page faults.
+    // Kept in the heap, the freed memory is simply reused.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     std::unique_ptr<Renderer> r(new Renderer());
     if (!r->m_scene.init(error)) return nullptr;
     if (!r->m_ui.init(error, warning)) return nullptr;

@@ -4,6 +4,8 @@
 // shadows, then translucent objects from far to near. Closed meshes are drawn front faces only.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -12,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/assets_types.h"
+#include "platform/gfx/frustum.h"
 #include "platform/gfx/gl_program.h"
 #include "platform/gfx/texture_cache.h"
 
@@ -56,8 +59,28 @@ class SceneHooks {
 public:
     virtual ~SceneHooks() = default;
     virtual void beforeOpaques() = 0;
+    // Called after beforeOpaques() and the clear: true when the bound target has been given a
+    // second colour output (location 1) for the opaque objects' view-space normals and depth,
+    // which the renderer then writes; endDepthNormals() follows once they are drawn.
+    virtual bool beginDepthNormals() { return false; }
+    virtual void endDepthNormals() {}
     virtual void afterOpaques() = 0;
     virtual void afterTransparents() = 0;
+};
+
+// What the last frame drew: mesh renderers drawn and those left out as outside the camera's view.
+struct SceneDrawStats {
+    int drawn = 0;
+    int culled = 0;
+    long triangles = 0; // of the drawn ones, at the detail they were drawn with
+    int draws = 0;      // instanced draw calls, shadows and particles included
+};
+
+// The scene's shader program, with or without the second output, and its uniforms.
+struct SceneProgram {
+    GlProgram program;
+    GLint viewProj = -1, light = -1, lightColor = -1, ambient = -1, lit = -1, view = -1;
+    bool build(bool depthNormals, std::string& error);
 };
 
 class SceneRenderer {
@@ -75,38 +98,90 @@ public:
     // Calls `draw(vao, indexCount, model)` for each opaque object of the frame being drawn.
     template <class F>
     void eachOpaque(F&& draw) const {
-        for (const DrawItem& item : m_opaque) draw(item.mesh->vao, item.mesh->count, item.model);
+        for (const DrawItem& item : m_opaque) {
+            const GpuShape& shape = item.mesh->lods[static_cast<size_t>(item.lod)];
+            draw(shape.vao, shape.count, item.model);
+        }
     }
+
+    // The last frame's counts (mesh renderers only: shadows and particles are not counted).
+    const SceneDrawStats& stats() const { return m_stats; }
 
     Lighting lighting;
 
 private:
-    struct GpuMesh {
+    struct GpuShape {
         GLuint vao = 0, vbo = 0, ibo = 0;
-        GLsizei count = 0;
-        glm::vec3 centre{0.0f};
+        GLsizei count = 0; // indices
+    };
+    // A mesh at each level of detail: the full one first, then with fewer sides (round shapes only).
+    struct GpuMesh {
+        std::array<GpuShape, 3> lods;
+        int lodCount = 1;
+        glm::vec3 centre{0.0f};      // of the mesh's bounding box, local space
+        glm::vec3 halfExtents{0.0f}; // of that box
         bool closed = true; // every face has a back that is never seen
     };
     struct DrawItem {
         const scene::MeshRenderer* renderer;
         const GpuMesh* mesh;
+        int lod;
+        GLuint texture;
         glm::mat4 model;
         float depth;
+        uint32_t order; // in the scene
     };
+    // What each drawn copy of a mesh gets from the instance buffer.
+    struct Instance {
+        glm::mat4 model;
+        glm::mat3 normal;
+        glm::vec4 color;
+        glm::vec4 texture; // scale in xy, offset in zw
+    };
+    // Consecutive instances of one shape drawn alike, in one instanced draw.
+    struct Batch {
+        const GpuShape* shape = nullptr;
+        GLuint texture = 0;
+        bool lit = true, closed = true, mirrored = false;
+        size_t first = 0, count = 0;
+    };
+    // A run of m_opaque drawn alike, and the depth of its nearest object.
+    struct Group {
+        size_t begin, end;
+        float nearest;
+    };
+    static constexpr GLuint kFirstInstanceAttribute = 3, kLastInstanceAttribute = 11;
+    static constexpr size_t kInstanceCapacity = 2048;
+
+    // The sides of the round meshes at each level of detail, and the largest radius on screen, in
+    // pixels, that each coarser level is drawn at.
+    static constexpr std::array<int, 3> kLodSides{32, 16, 8};
+    static constexpr std::array<float, 3> kLodMaxPixels{0.0f, 40.0f, 12.0f};
 
     const GpuMesh& mesh(const std::string& name);
+    // The level of detail `mesh` is drawn with at `model`, `depth` in front of the camera of `view`.
+    static int lodFor(const GpuMesh& mesh, const glm::mat4& model, const ViewSetup& view, float depth, float screenHeight);
     GLuint texture(const std::string& name);
-    void draw(const DrawItem& item);
-    void draw(const GpuMesh& mesh, const core::Material& material, const glm::mat4& model);
-    void drawShadows(core::Scene& scene);
-    void drawParticles(core::Scene& scene);
+    // Adds a copy of the mesh to the batch being gathered; a copy drawn otherwise draws that batch first.
+    void queue(const DrawItem& item);
+    void queue(const GpuMesh& mesh, int lod, const core::Material& material, const glm::mat4& model);
+    void queue(const GpuMesh& mesh, int lod, const core::Material& material, const glm::mat4& model, GLuint texture);
+    // Draws the gathered batch, if any.
+    void flush();
+    // Sorts m_opaque into runs drawn alike and fills m_groups in the order they are drawn.
+    void groupOpaques();
+    void drawShadows(core::Scene& scene, const Frustum& frustum);
+    void drawParticles(core::Scene& scene, const Frustum& frustum);
     // The objects whose mesh is drawn with another matrix than their own (liquid levels, poses).
     void collectOverrides(core::Scene& scene);
     const glm::mat4* overrideOf(const core::SceneObject* object) const;
 
-    GlProgram m_program;
-    GLint m_uModel = -1, m_uViewProj = -1, m_uNormal = -1, m_uColor = -1, m_uTexScale = -1, m_uTexOffset = -1,
-          m_uLight = -1, m_uLightColor = -1, m_uAmbient = -1, m_uLit = -1;
+    // Binds `p` with the frame's camera and light.
+    void use(const SceneProgram& p, const glm::mat4& viewProj, const glm::mat4& view);
+
+    SceneProgram m_plain;
+    SceneProgram m_withDepthNormals;
+    const SceneProgram* m_bound = &m_plain;
     std::unordered_map<std::string, GpuMesh> m_meshes;
     std::unordered_map<std::string, GLuint> m_textures;
     TextureCache m_files{"textures", true};
@@ -114,8 +189,14 @@ private:
     std::vector<std::pair<const core::SceneObject*, glm::mat4>> m_overrides; // sorted by object
     std::vector<DrawItem> m_opaque;
     std::vector<DrawItem> m_translucent;
+    std::vector<Group> m_groups;
+    std::vector<Instance> m_instances; // this frame's, in the order drawn
+    Batch m_batch;
+    GLuint m_instanceVbo = 0;
+    size_t m_instanceBufferSize = 0; // in instances
     core::Material m_shadowMaterial;
     core::Material m_particleMaterial;
+    SceneDrawStats m_stats;
 };
 
 } // namespace platform::gfx

@@ -4,13 +4,16 @@
 #include "render/pipeline_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/scene_object.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/mesh_renderer.h"
 #include "platform/scene/render_texture.h"
+#include "platform/gfx/camera_frame.h"
 #include "render/depth_normals_feature.h"
+#include "render/pipeline_setup.h"
 
 namespace render_test {
 namespace {
@@ -124,6 +127,112 @@ TEST_F(RenderingExtras, TheOutlineDarkensSilhouettesAndCreasesAndLeavesFlatFaces
     expectSame(pixel(outlined, crease + glm::vec2(-30, 0)), pixel(plain, crease + glm::vec2(-30, 0)), "the left face");
     expectSame(pixel(outlined, crease + glm::vec2(30, 0)), pixel(plain, crease + glm::vec2(30, 0)), "the right face");
     expectSame(pixel(outlined, {20, kScreen.y / 2.0f}), pixel(plain, {20, kScreen.y / 2.0f}), "the background");
+}
+
+// A feature that fills a texture of its own by drawing the opaque objects a second time, before
+// the camera draws them, and keeps a copy of it and of "_DepthNormalsTexture" after them.
+class SecondDrawing : public platform::gfx::RendererFeature {
+public:
+    struct Draw : platform::gfx::RenderPass {
+        platform::gfx::RenderTarget* target = nullptr;
+        void configure(CameraRenderContext& context) override {
+            target = context.getTemporary("Reference", context.cameraData().size, 24, platform::gfx::TargetFormat::RgbaFloat16, false);
+            if (target) context.setRenderTarget(*target, true, {0, 0, 0, 0});
+        }
+        void execute(CameraRenderContext& context) override {
+            platform::core::Material m;
+            m.shader = platform::gfx::CameraFrame::kDepthNormalsShader;
+            context.setRenderTarget(*target, false, {});
+            context.drawOpaques(m);
+        }
+        void frameCleanup(CameraRenderContext& context) override { context.releaseTemporary("Reference"); }
+    };
+    struct Read : platform::gfx::RenderPass {
+        Draw* draw = nullptr;
+        std::vector<float> reference, alongside;
+        void execute(CameraRenderContext& context) override {
+            reference = draw->target->readFloats();
+            if (auto* t = context.globalTexture(DepthNormalsFeature::kTextureName)) alongside = t->readFloats();
+        }
+    };
+    Draw draw;
+    Read read;
+    void create() override {
+        draw.renderPassEvent = RenderPassEvent::AfterRenderingPrePasses;
+        read.renderPassEvent = RenderPassEvent::AfterRenderingOpaques;
+        read.draw = &draw;
+    }
+    void addRenderPasses(PassQueue& queue, CameraRenderContext&) override {
+        queue.enqueuePass(draw);
+        queue.enqueuePass(read);
+    }
+};
+
+// The texture is written alongside the camera's own drawing of its opaque objects, and holds
+// what drawing them again gives: neither holds the translucent objects drawn later, and an open
+// plane seen from below shows its underside's normal.
+TEST_F(RenderingExtras, TheDepthNormalsTextureDrawnAlongsideIsWhatASecondDrawingGivesAndHoldsOnlyOpaques) {
+    SceneObject& cam = camera({0, 0, -10});
+    const auto* c = cam.get<platform::scene::Camera>();
+    box({0, -1.5f, 0}, glm::vec3(2.0f), {0, 0, 0}, {0, 1, 0, 1});
+    box({0, -1.5f, -5}, glm::vec3(1.0f), {0, 0, 0}, {1, 1, 1, 0.5f}); // translucent, in front of the box
+    SceneObject& ceiling = scene().createObject("Ceiling");
+    ceiling.transform().setLocalPosition({0, 2.5f, 0});
+    ceiling.transform().setLocalScale({4, 1, 4});
+    auto& plane = ceiling.add<MeshRenderer>();
+    plane.mesh = "plane";
+    plane.setColor({0.5f, 0.5f, 1, 1});
+    auto& probe = static_cast<SecondDrawing&>(pipeline.addFeature(std::make_unique<SecondDrawing>()));
+    frame();
+    ASSERT_EQ(probe.read.alongside.size(), static_cast<size_t>(kScreen.x * kScreen.y * 4));
+    ASSERT_EQ(probe.read.reference.size(), probe.read.alongside.size());
+
+    for (const std::vector<float>* texture : {&probe.read.alongside, &probe.read.reference}) {
+        SCOPED_TRACE(texture == &probe.read.alongside ? "drawn alongside" : "drawn again");
+        auto at = [&](glm::vec3 world) {
+            const glm::vec2 p = glm::vec2(c->worldToScreen(world, kScreen));
+            const size_t i = (static_cast<size_t>(p.y) * kScreen.x + static_cast<size_t>(p.x)) * 4;
+            return glm::vec4((*texture)[i], (*texture)[i + 1], (*texture)[i + 2], (*texture)[i + 3]);
+        };
+        const glm::vec4 front = at({0, -1.5f, -1});
+        EXPECT_NEAR(front.z, -1.0f, 0.02f) << "the opaque box, not the translucent one before it";
+        EXPECT_NEAR(front.w, 9.0f, 0.05f);
+        const glm::vec4 under = at({0, 2.5f, 1});
+        EXPECT_NEAR(under.y, -1.0f, 0.02f) << "the plane's underside faces down, towards the camera";
+        EXPECT_NEAR(under.w, 11.0f, 0.1f);
+        EXPECT_EQ(at({-4, 0, 0}), glm::vec4(0.0f)) << "zero where nothing opaque is";
+    }
+    size_t differing = 0;
+    for (size_t i = 0; i < probe.read.alongside.size(); ++i)
+        differing += std::abs(probe.read.alongside[i] - probe.read.reference[i]) > 0.01f;
+    EXPECT_LE(differing, probe.read.alongside.size() / 2000) << "the two ways give the same texture (but a few edge pixels)";
+
+    // The next frame starts from a cleared texture: a box taken away leaves nothing behind.
+    engine.destroy(ceiling);
+    scene().flushDestroyed();
+    frame();
+    const glm::vec2 p = glm::vec2(c->worldToScreen({0, 2.5f, 1}, kScreen));
+    const size_t i = (static_cast<size_t>(p.y) * kScreen.x + static_cast<size_t>(p.x)) * 4;
+    EXPECT_EQ(probe.read.alongside[i + 3], 0.0f) << "the plane taken away is gone from the texture";
+}
+
+TEST_F(RenderingExtras, WritingDepthAndNormalsAlongsideLeavesTheCamerasImageAsItIs) {
+    SceneObject& cam = camera({0, 3, -10}, {15, 0, 0});
+    cam.get<platform::scene::Camera>()->backgroundColor = {0.3f, 0.5f, 0.9f, 1};
+    MeshRenderer& floor = box({0, 0, 10}, {10, 1, 40}, {0, 0, 0}, {0.6f, 0.5f, 0.7f, 1});
+    floor.material().texture = "stripes";
+    box({-1, 1.5f, 2}, glm::vec3(2.0f), {0, 30, 0}, {0.9f, 0.4f, 0.2f, 1});
+    box({1, 1.5f, -2}, glm::vec3(1.0f), {0, 0, 0}, {1, 1, 1, 0.5f});
+    const auto plain = drawn(false);
+    for (const auto& f : pipeline.features()) f->isActive = f->name == render::kDepthNormalsFeatureName;
+    const auto withTexture = frame();
+    int differing = 0;
+    for (int y = 0; y < kScreen.y; y += 3)
+        for (int x = 0; x < kScreen.x; x += 3) {
+            const glm::ivec4 a = pixel(plain, {x, y}), b = pixel(withTexture, {x, y});
+            differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 3;
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(RenderPassQueue, RunsPassesByEventAndEqualEventsInTheOrderEnqueued) {

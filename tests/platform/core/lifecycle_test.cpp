@@ -212,5 +212,45 @@ TEST_F(LifecycleTest, QuitRunsEveryOnQuitThenTheServicesThenTearsDown) {
     EXPECT_THAT(hooks.entries(), IsEmpty()) << "a second quit runs nothing";
 }
 
+// A hook that ends the scene (a quit, or an empty scene loaded at once) while the frame still
+// walks it: the walk stops reaching its components, and nothing of the scene is freed under it.
+struct EndingHook {
+    const char* name;
+    Hook hook;      // of object A, which the frame reaches first
+    bool destroyA;  // A is destroyed in its update, so that its onDestroy runs in the flush
+    bool quits;     // else the hook loads the empty scene "Next"
+};
+
+class SceneEndingHook : public LifecycleTest, public ::testing::WithParamInterface<EndingHook> {};
+
+TEST_P(SceneEndingHook, TheFrameGoesOnWithoutTheOldScene) {
+    const EndingHook& c = GetParam();
+    HookProbe& a = probeObject("A");
+    probeObject("B");
+    probeObject("C");
+    frames(1);
+    auto end = [this, quits = c.quits](HookProbe&) {
+        if (quits) engine.quit();
+        else engine.loadEmptyScene("Next");
+    };
+    if (c.destroyA) a.on(Hook::Update, [this](HookProbe& self) { engine.destroy(self.object()); });
+    a.on(c.hook, end);
+    hooks.clear();
+    frames(1);
+    EXPECT_EQ(hooks.count("B.onUpdate"), c.hook == Hook::Update ? 0 : 1) << c.name;
+    EXPECT_EQ(hooks.count("B.onDestroy"), 1) << c.name << ": the old scene was torn down";
+    EXPECT_EQ(engine.hasQuit(), c.quits) << c.name;
+    EXPECT_EQ(scene().name(), c.quits ? "Quit" : "Next") << c.name;
+    frames(2); // the engine runs on with the scene it was left with
+    EXPECT_EQ(hooks.count("C.onUpdate"), c.hook == Hook::Update ? 0 : 1) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, SceneEndingHook,
+                         ::testing::Values(EndingHook{"QuitInAnUpdate", Hook::Update, false, true},
+                                           EndingHook{"EmptySceneInAnUpdate", Hook::Update, false, false},
+                                           EndingHook{"QuitInADestroyHook", Hook::Destroy, true, true},
+                                           EndingHook{"EmptySceneInADestroyHook", Hook::Destroy, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace core_test

@@ -25,24 +25,26 @@ TEST(MeshData, EveryNamedMeshIsWellFormedWithItsDocumentedExtent) {
         {"bottle_liquid", {-0.12f, -0.025f, -0.12f}, {0.12f, 0.08f, 0.12f}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto m = buildMesh(c.name);
-        ASSERT_FALSE(m.indices.empty());
-        EXPECT_EQ(m.indices.size() % 3, 0u);
-        for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
-        for (int a = 0; a < 3; ++a) {
-            EXPECT_NEAR(m.boundsMin[a], c.min[a], 1e-3f);
-            EXPECT_NEAR(m.boundsMax[a], c.max[a], 1e-3f);
-        }
-        const glm::vec3 centre = (m.boundsMin + m.boundsMax) * 0.5f;
-        int inward = 0;
-        for (const auto& v : m.vertices) {
-            ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-            // Convex shapes: a normal never points back to the centre (flat caps count as outward).
-            if (glm::dot(v.normal, v.position - centre) < -1e-4f) ++inward;
-        }
-        if (std::string(c.name) != "bottle") {
-            EXPECT_EQ(inward, 0);
+        for (int sides : {platform::gfx::kFullSides, 16, 8}) {
+            SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(sides) + " sides");
+            const auto m = buildMesh(c.name, sides);
+            ASSERT_FALSE(m.indices.empty());
+            EXPECT_EQ(m.indices.size() % 3, 0u);
+            for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_NEAR(m.boundsMin[a], c.min[a], 1e-3f);
+                EXPECT_NEAR(m.boundsMax[a], c.max[a], 1e-3f);
+            }
+            const glm::vec3 centre = (m.boundsMin + m.boundsMax) * 0.5f;
+            int inward = 0;
+            for (const auto& v : m.vertices) {
+                ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+                // Convex shapes: a normal never points back to the centre (flat caps count as outward).
+                if (glm::dot(v.normal, v.position - centre) < -1e-4f) ++inward;
+            }
+            if (std::string(c.name) != "bottle") {
+                EXPECT_EQ(inward, 0);
+            }
         }
     }
 }
@@ -64,6 +66,21 @@ TEST(MeshData, TheLiquidFitsInsideTheBottleAndEveryRendererMeshNameIsBuilt) {
     EXPECT_EQ(buildMesh("cube").vertices.size(), box.vertices.size()) << "an unknown name gives the box";
 }
 
+TEST(MeshData, FewerSidesGiveFewerTrianglesForRoundShapesOnly) {
+    for (std::string_view name : platform::scene::MeshRenderer::kMeshNames) {
+        SCOPED_TRACE(std::string(name));
+        const size_t full = buildMesh(name).indices.size(), half = buildMesh(name, 16).indices.size();
+        const size_t least = buildMesh(name, 8).indices.size();
+        if (name == "box" || name == "plane") {
+            EXPECT_EQ(least, full);
+        } else {
+            EXPECT_LT(half, full);
+            EXPECT_LT(least, half);
+            EXPECT_EQ(buildMesh(name, 3).indices.size(), least) << "never fewer than eight sides";
+        }
+    }
+}
+
 } // namespace
 
 namespace {
@@ -73,20 +90,22 @@ namespace {
 // as the renderer's back-face culling expects. A degenerate triangle (a lathe's pole) is skipped.
 TEST(MeshData, EveryTriangleIsWoundCounterClockwiseSeenFromOutside) {
     for (std::string_view name : platform::scene::MeshRenderer::kMeshNames) {
-        SCOPED_TRACE(std::string(name));
-        const auto m = buildMesh(name);
-        int wrong = 0, counted = 0;
-        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-            const auto& a = m.vertices[m.indices[i]];
-            const auto& b = m.vertices[m.indices[i + 1]];
-            const auto& c = m.vertices[m.indices[i + 2]];
-            const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-            if (glm::length(face) < 1e-9f) continue;
-            ++counted;
-            if (glm::dot(face, a.normal + b.normal + c.normal) >= 0.0f) ++wrong;
+        for (int sides : {platform::gfx::kFullSides, 16, 8}) {
+            SCOPED_TRACE(std::string(name) + " with " + std::to_string(sides) + " sides");
+            const auto m = buildMesh(name, sides);
+            int wrong = 0, counted = 0;
+            for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+                const auto& a = m.vertices[m.indices[i]];
+                const auto& b = m.vertices[m.indices[i + 1]];
+                const auto& c = m.vertices[m.indices[i + 2]];
+                const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+                if (glm::length(face) < 1e-9f) continue;
+                ++counted;
+                if (glm::dot(face, a.normal + b.normal + c.normal) >= 0.0f) ++wrong;
+            }
+            EXPECT_GT(counted, 0);
+            EXPECT_EQ(wrong, 0) << "triangles wound the other way";
         }
-        EXPECT_GT(counted, 0);
-        EXPECT_EQ(wrong, 0) << "triangles wound the other way";
     }
 }
 

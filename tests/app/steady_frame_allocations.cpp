@@ -1,0 +1,165 @@
+// Frames that create nothing allocate nothing. In the engine: showing objects that were made
+// hidden (their components enabled for the first time, long after later ones), hiding them and
+// showing them again, and destroying components. In the shipped game scene under autoplay at a
+// fixed 1/60 s: from the first touch to the finish line, a frame with no new object, no new tween
+// and no onStart due makes no heap allocation. This program replaces the global operator new to
+// count, so it is built apart from the other tests.
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/autoplay_driver.h"
+#include "app/engine_setup.h"
+#include "app/level_run.h"
+#include "bench/alloc_counter.h"
+#include "game/game_manager.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/type_builder.h"
+#include "platform/input/input_service.h"
+#include "platform/tween/tween_system.h"
+#include "platform/ui/ui_system.h"
+
+namespace steady_test {
+
+// A behaviour with an update, as most of the game's are; its onUpdate runs `step` if set.
+class Shown : public platform::core::Behaviour {
+    SCENTSTACK_TYPE(Shown)
+public:
+    void onUpdate() override {
+        if (step) step();
+    }
+    std::function<void()> step;
+};
+
+} // namespace steady_test
+
+SCENTSTACK_REGISTER(steady_test::Shown, platform::core::Behaviour, "SteadyTestShown")
+
+namespace {
+
+using steady_test::Shown;
+
+TEST(SteadyEngineFrames, ShowingHidingAndDestroyingAllocateNothing) {
+    platform::core::Engine engine;
+    engine.log().setEcho(false);
+    platform::core::Scene& scene = engine.scene();
+    // Hidden objects made first, shown ones after: each hidden one, once shown, joins its lists
+    // ahead of members already there.
+    constexpr int kHidden = 48;
+    std::vector<platform::core::SceneObject*> hidden;
+    for (int i = 0; i < kHidden; ++i) {
+        platform::core::SceneObject& o = scene.createObject("Hidden" + std::to_string(i));
+        o.setActive(false);
+        o.add<Shown>();
+        hidden.push_back(&o);
+    }
+    std::vector<Shown*> shown;
+    for (int i = 0; i < 4; ++i) shown.push_back(&scene.createObject("Shown" + std::to_string(i)).add<Shown>());
+    // Each frame shows one hidden object, newest first; then hides them all and shows them
+    // again oldest first; then destroys one component a frame.
+    int frame = 0;
+    shown[0]->step = [&] {
+        const int i = frame++;
+        if (i < kHidden) {
+            hidden[static_cast<size_t>(kHidden - 1 - i)]->setActive(true);
+        } else if (i == kHidden) {
+            for (auto* o : hidden) o->setActive(false);
+        } else if (i < 2 * kHidden + 1) {
+            hidden[static_cast<size_t>(i - kHidden - 1)]->setActive(true);
+        } else if (i < 3 * kHidden + 1) {
+            engine.destroy(*hidden[static_cast<size_t>(i - 2 * kHidden - 1)]->get<Shown>());
+        }
+    };
+    // Warm-up: the first frames start everything, and the destroy lists grow to their room.
+    std::vector<Shown*> spare;
+    for (int i = 0; i < 2; ++i) spare.push_back(&scene.createObject("Spare" + std::to_string(i)).add<Shown>());
+    for (Shown* s : spare) {
+        engine.destroy(*s);
+        engine.runFrame(1.0f / 60);
+    }
+    frame = 0;
+    const long before = bench::allocations();
+    for (int i = 0; i < 3 * kHidden + 4; ++i) engine.runFrame(1.0f / 60);
+    EXPECT_EQ(bench::allocations() - before, 0);
+    EXPECT_EQ(scene.each<Shown>().size(), 4u) << "every hidden one was shown and then destroyed";
+}
+
+struct Stretch {
+    long quietFrames = 0;
+    long allocations = 0;
+    std::vector<long> allocatingFrames; // frame numbers, for the message
+    bool won = false;
+};
+
+// Plays `level` to its end and counts the allocations of the quiet frames while the run is on.
+Stretch playLevel(int level) {
+    const auto data = std::filesystem::temp_directory_path() / ("scentstack-steady-frames-" + std::to_string(level));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "settings.json") << "{ \"CURRENT_LEVEL\": " << level << ", \"GAME_TYPE_0\": " << level << " }\n";
+    Stretch stretch;
+    stretch.allocatingFrames.reserve(1 << 14);
+    {
+        auto engine = app::makeEngine({{}, data, 1});
+        engine->log().setEcho(false);
+        auto& input = engine->service<platform::input::InputService>();
+        app::AutoplayDriver driver(input, engine->findService<platform::ui::UiSystem>(), 1);
+        engine->addStageRunner(platform::core::FrameStage::Input, driver);
+        engine->loadScene("Runner");
+        auto& tweens = engine->service<platform::tween::TweenSystem>();
+        app::LevelRun run(1);
+        for (long frame = 1; frame <= 60L * 200; ++frame) {
+            const GameManager* manager = engine->scene().first<GameManager>();
+            const bool running = manager && manager->game_Started && !manager->game_Finished;
+            const bool startsDue = engine->scene().startsDue() > 0;
+            const auto& objects = engine->scene().objects();
+            const size_t objectsBefore = objects.size();
+            const void* lastBefore = objects.empty() ? nullptr : objects.back().get();
+            const size_t tweensBefore = tweens.liveCount();
+            const long allocationsBefore = bench::allocations();
+            engine->runFrame(1.0f / 60);
+            const long allocations = bench::allocations() - allocationsBefore;
+            // Objects are appended as they are made: an unchanged last object means none was.
+            const auto& after = engine->scene().objects();
+            const void* lastAfter = after.empty() ? nullptr : after.back().get();
+            const bool quiet = !startsDue && after.size() <= objectsBefore && lastAfter == lastBefore &&
+                               tweens.liveCount() <= tweensBefore;
+            const bool stillRunning = manager == engine->scene().first<GameManager>() && manager && !manager->game_Finished;
+            if (running && stillRunning && quiet) {
+                ++stretch.quietFrames;
+                stretch.allocations += allocations;
+                if (allocations > 0) stretch.allocatingFrames.push_back(frame);
+            }
+            if (!run.afterFrame(*engine)) break;
+        }
+        stretch.won = !run.results().empty() && run.results().back().result == "won";
+    }
+    std::filesystem::remove_all(data);
+    return stretch;
+}
+
+class SteadyFrames : public ::testing::TestWithParam<int> {};
+
+TEST_P(SteadyFrames, QuietFramesOfTheRunAllocateNothing) {
+    // The counter is hooked in: building an engine and its scene allocates plenty.
+    const long before = bench::allocations();
+    const Stretch s = playLevel(GetParam());
+    ASSERT_GT(bench::allocations() - before, 1000) << "the allocation counter is not hooked in";
+    EXPECT_TRUE(s.won) << "autoplay plays the level to its end";
+    ASSERT_GT(s.quietFrames, 300) << "the run has a long quiet stretch to look at";
+    std::string frames;
+    for (size_t i = 0; i < s.allocatingFrames.size() && i < 20; ++i) frames += " " + std::to_string(s.allocatingFrames[i]);
+    EXPECT_EQ(s.allocations, 0) << s.allocations << " allocations over " << s.quietFrames
+                                << " quiet frames; frames that allocated:" << frames;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrames, ::testing::Values(1, 5),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+} // namespace
