@@ -66,39 +66,55 @@ bool CollisionBody::sync() {
     if (fieldsSet) trigger = collider->isTrigger();
 
     lastOrigin = pose.getOrigin();
-    for (int i = 0; i < pointCount; ++i) lastPoints[static_cast<size_t>(i)] = points[static_cast<size_t>(i)];
+    // Round shapes, the common movers, have one or two points: copied without a loop.
+    lastPoints[0] = points[0];
+    lastPoints[1] = points[1];
+    for (int i = 2; i < pointCount; ++i) lastPoints[static_cast<size_t>(i)] = points[static_cast<size_t>(i)];
     lastPointCount = pointCount;
     lastMargin = margin;
     const btVector3 lastMin = aabbMin;
     const btVector3 lastMax = aabbMax;
 
     // Every read below counts as reading the pose, so the transform tells of its next change.
+    // The arithmetic is Bullet's (btMatrix3x3::setRotation, btTransform's point transform) term
+    // for term, so the values are the same to the bit; written out on plain floats it costs a
+    // fraction of the round trips through btVector3 and btMatrix3x3.
     const glm::quat q = t.rotation();
-    pose.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
+    const float s = 2.0f / (q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    const float xs = q.x * s, ys = q.y * s, zs = q.z * s;
+    const float wx = q.w * xs, wy = q.w * ys, wz = q.w * zs;
+    const float xx = q.x * xs, xy = q.x * ys, xz = q.x * zs;
+    const float yy = q.y * ys, yz = q.y * zs, zz = q.z * zs;
+    const float r00 = 1.0f - (yy + zz), r01 = xy - wz, r02 = xz + wy;
+    const float r10 = xy + wz, r11 = 1.0f - (xx + zz), r12 = yz - wx;
+    const float r20 = xz - wy, r21 = yz + wx, r22 = 1.0f - (xx + yy);
+    pose.getBasis().setValue(r00, r01, r02, r10, r11, r12, r20, r21, r22);
     const glm::vec3& c = collider->center();
     glm::vec3 scale;
+    glm::vec3 origin;
     if (!t.parent()) {
         // At the root the world scale along the object's axes is the local scale exactly, and a
         // shape at the origin sits at the position: no matrix to build.
         scale = glm::abs(t.localScale());
         if (c == glm::vec3(0.0f)) {
-            pose.setOrigin(toBullet(t.position()));
+            origin = t.position();
         } else {
             const glm::mat4& matrix = t.localToWorld();
-            pose.setOrigin(toBullet(glm::vec3(matrix[0]) * c.x + glm::vec3(matrix[1]) * c.y +
-                                    glm::vec3(matrix[2]) * c.z + glm::vec3(matrix[3])));
+            origin = glm::vec3(matrix[0]) * c.x + glm::vec3(matrix[1]) * c.y + glm::vec3(matrix[2]) * c.z +
+                     glm::vec3(matrix[3]);
         }
     } else {
         // Below a parent: the world matrix's columns measured along the world rotation's (the
         // transform's lossy scale, without building the inverse).
         const glm::mat4& matrix = t.localToWorld();
-        pose.setOrigin(toBullet(glm::vec3(matrix[0]) * c.x + glm::vec3(matrix[1]) * c.y + glm::vec3(matrix[2]) * c.z +
-                                glm::vec3(matrix[3])));
+        origin = glm::vec3(matrix[0]) * c.x + glm::vec3(matrix[1]) * c.y + glm::vec3(matrix[2]) * c.z +
+                 glm::vec3(matrix[3]);
         const btMatrix3x3& basis = pose.getBasis();
         scale = glm::vec3(std::abs(basis.getColumn(0).dot(toBullet(glm::vec3(matrix[0])))),
                           std::abs(basis.getColumn(1).dot(toBullet(glm::vec3(matrix[1])))),
                           std::abs(basis.getColumn(2).dot(toBullet(glm::vec3(matrix[2])))));
     }
+    pose.setOrigin(toBullet(origin));
     if (fieldsSet || scale != seenScale) {
         // The core in the collider's frame changes only with its fields and its scale.
         seenScale = scale;
@@ -112,20 +128,29 @@ bool CollisionBody::sync() {
         hullStale = true;
     }
 
-    // Bounds by component with std::min and std::max, which compile without branches: the
-    // same values as btVector3's setMin and setMax, a good deal cheaper for every moving body.
-    btScalar lo[3], hi[3];
-    points[0] = pose(localPoints[0]);
-    for (int k = 0; k < 3; ++k) lo[k] = hi[k] = points[0][k];
-    for (int i = 1; i < pointCount; ++i) {
-        const btVector3& p = points[static_cast<size_t>(i)] = pose(localPoints[static_cast<size_t>(i)]);
-        for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], p[k]);
-            hi[k] = std::max(hi[k], p[k]);
-        }
+    // The world points and their bounds, in locals the compiler keeps in registers. Bounds by
+    // component with std::min and std::max, which compile without branches: the same values as
+    // btVector3's setMin and setMax.
+    const float ox = origin.x, oy = origin.y, oz = origin.z;
+    auto place = [&](size_t i, float& px, float& py, float& pz) {
+        const btVector3& l = localPoints[i];
+        const float lx = l.x(), ly = l.y(), lz = l.z();
+        px = lx * r00 + ly * r01 + lz * r02 + ox;
+        py = lx * r10 + ly * r11 + lz * r12 + oy;
+        pz = lx * r20 + ly * r21 + lz * r22 + oz;
+        points[i].setValue(px, py, pz);
+    };
+    float loX, loY, loZ;
+    place(0, loX, loY, loZ);
+    float hiX = loX, hiY = loY, hiZ = loZ;
+    for (size_t i = 1; i < static_cast<size_t>(pointCount); ++i) {
+        float px, py, pz;
+        place(i, px, py, pz);
+        loX = std::min(loX, px), loY = std::min(loY, py), loZ = std::min(loZ, pz);
+        hiX = std::max(hiX, px), hiY = std::max(hiY, py), hiZ = std::max(hiZ, pz);
     }
-    aabbMin.setValue(lo[0] - margin, lo[1] - margin, lo[2] - margin);
-    aabbMax.setValue(hi[0] + margin, hi[1] + margin, hi[2] + margin);
+    aabbMin.setValue(loX - margin, loY - margin, loZ - margin);
+    aabbMax.setValue(hiX + margin, hiY + margin, hiZ + margin);
 
     if (placed) {
         // A placement: the body has been here for the whole step.

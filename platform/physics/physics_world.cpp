@@ -178,7 +178,8 @@ void PhysicsWorld::runStage(core::Engine& engine) {
         enterBroadphase();
         moveRigidBodies(engine.time().frameTime());
         syncBodies(engine);
-        m_bullet->moving.optimizeIncremental(1);
+        // A pass or so per 64 moving leaves keeps the refitted-in-place tree shallow enough.
+        m_bullet->moving.optimizeIncremental(1 + static_cast<int>(m_moving.size() / 64));
         findContacts();
     }
     deliverContacts(engine);
