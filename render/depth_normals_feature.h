@@ -1,6 +1,6 @@
 // A renderer feature that fills the global texture "_DepthNormalsTexture" with what the built-in
-// depth-and-normals shader gives for the opaque objects (view-space normal in rgb, view depth in
-// alpha, zero where nothing opaque is). Its pass has the camera clear the texture and write it as
+// depth-and-normals shader gives for the opaque objects (view-space normal and view depth packed
+// into one RGBA8 texel, see platform/gfx/depth_normals_packing.h; zero where nothing opaque is). Its pass has the camera clear the texture and write it as
 // a second output of its own drawing of the opaque objects; where the camera cannot, the pass
 // clears it and draws the opaque objects into it itself before the camera draws them.
 #pragma once

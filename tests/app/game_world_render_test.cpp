@@ -18,6 +18,7 @@
 #include "platform/gfx/render_pipeline.h"
 #include "platform/scene/mesh_renderer.h"
 #include "render/depth_normals_feature.h"
+#include "render/depth_normals_probe.h"
 #include "render/pipeline_setup.h"
 
 namespace render_test {
@@ -54,32 +55,6 @@ int litDistance(glm::ivec4 px, const Color& base, const Lighting& light, float d
 }
 
 bool dark(glm::ivec4 p) { return p.r < 70 && p.g < 70 && p.b < 70; }
-
-// A feature whose pass, after the opaque objects, keeps a copy of the depth-and-normals texture
-// of the last camera drawn.
-class DepthNormalsProbe : public platform::gfx::RendererFeature {
-public:
-    struct Pass : platform::gfx::RenderPass {
-        std::vector<float> pixels; // rows from the bottom, 4 packed channels a pixel
-        glm::ivec2 size{0};
-        void execute(platform::gfx::CameraRenderContext& context) override {
-            platform::gfx::RenderTarget* t = context.globalTexture(DepthNormalsFeature::kTextureName);
-            if (!t) return;
-            pixels = t->readFloats();
-            size = t->size();
-        }
-        // The texel at screen position `p` (bottom-left origin).
-        glm::vec4 at(glm::vec2 p) const {
-            const size_t i = (static_cast<size_t>(p.y) * size.x + static_cast<size_t>(p.x)) * 4;
-            return platform::gfx::unpackDepthNormal({pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]});
-        }
-    };
-    Pass pass;
-    void create() override { pass.renderPassEvent = platform::gfx::RenderPassEvent::AfterRenderingOpaques; }
-    void addRenderPasses(platform::gfx::PassQueue& queue, platform::gfx::CameraRenderContext&) override {
-        queue.enqueuePass(pass);
-    }
-};
 
 class GameWorldRender : public GameRenderTest {
 protected:

@@ -14,6 +14,7 @@
 #include "platform/gfx/camera_frame.h"
 #include "platform/gfx/depth_normals_packing.h"
 #include "render/depth_normals_feature.h"
+#include "render/depth_normals_probe.h"
 #include "render/pipeline_setup.h"
 
 namespace render_test {
@@ -23,28 +24,6 @@ using platform::gfx::CameraRenderContext;
 using platform::gfx::PassQueue;
 using platform::gfx::RenderPassEvent;
 using platform::scene::MeshRenderer;
-
-// A feature whose pass, after the opaque objects, keeps a copy of "_DepthNormalsTexture".
-class DepthNormalsProbe : public platform::gfx::RendererFeature {
-public:
-    struct Pass : platform::gfx::RenderPass {
-        std::vector<float> pixels; // rows from the bottom, 4 packed channels a pixel
-        glm::ivec2 size{0};
-        void execute(CameraRenderContext& context) override {
-            platform::gfx::RenderTarget* t = context.globalTexture(DepthNormalsFeature::kTextureName);
-            if (!t) return;
-            pixels = t->readFloats();
-            size = t->size();
-        }
-        glm::vec4 at(glm::vec2 p) const {
-            const size_t i = (static_cast<size_t>(p.y) * size.x + static_cast<size_t>(p.x)) * 4;
-            return platform::gfx::unpackDepthNormal({pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]});
-        }
-    };
-    Pass pass;
-    void create() override { pass.renderPassEvent = RenderPassEvent::AfterRenderingOpaques; }
-    void addRenderPasses(PassQueue& queue, CameraRenderContext&) override { queue.enqueuePass(pass); }
-};
 
 class RenderingExtras : public PipelineTest {
 protected:
