@@ -1,5 +1,8 @@
 #include "platform/gfx/gl_program.h"
 
+#include <string>
+#include <string_view>
+
 #include <vector>
 
 namespace platform::gfx {
@@ -8,7 +11,19 @@ namespace {
 
 GLuint compile(GLenum kind, const char* source, std::string& error) {
     GLuint shader = glCreateShader(kind);
+#ifdef SCENTSTACK_GLES
+    // The shaders are written for desktop GL 3.3; OpenGL ES 3.0 takes the same code under its own
+    // version line and default precisions.
+    std::string text(source);
+    constexpr std::string_view kDesktop = "#version 330 core";
+    if (text.compare(0, kDesktop.size(), kDesktop) == 0)
+        text.replace(0, kDesktop.size(), "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                          "precision highp sampler2D;\nprecision highp usampler2D;");
+    const char* esSource = text.c_str();
+    glShaderSource(shader, 1, &esSource, nullptr);
+#else
     glShaderSource(shader, 1, &source, nullptr);
+#endif
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

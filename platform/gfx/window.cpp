@@ -37,9 +37,16 @@ std::unique_ptr<Window> Window::open(const WindowDesc& desc, std::string& error)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+#ifdef SCENTSTACK_GLES
+    // OpenGL ES 3.0: WebGL 2 in a browser.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -62,8 +69,10 @@ std::unique_ptr<Window> Window::open(const WindowDesc& desc, std::string& error)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    // The runner paces frames itself, at the game's own target rate.
+#ifndef SCENTSTACK_GLES
+    // The runner paces frames itself, at the game's own target rate (a browser paces them itself).
     SDL_GL_SetSwapInterval(0);
+#endif
     auto opened = std::unique_ptr<Window>(new Window(window, context));
     // Without controller support the game still plays on the keyboard, mouse and touches.
     // Controllers plugged in already arrive as "added" events with the first poll.
