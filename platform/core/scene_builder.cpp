@@ -53,7 +53,23 @@ void SceneBuilder::fail(const Scope& scope, const JsonPath& path, std::string fa
     throw LoadError("", path, {}, std::move(fault));
 }
 
+void SceneBuilder::countObject(const ObjectDesc& desc, const Scope& scope) {
+    const char* what = m_bounds.objects == kSceneBounds.objects ? "a scene" : "a template instance";
+    if (desc.components.size() > kMaxComponentsPerObject)
+        fail(scope, desc.path.child("components"),
+             std::to_string(desc.components.size()) + " components, more than the " +
+                 std::to_string(kMaxComponentsPerObject) + " an object may have");
+    if (++m_objectsMade > m_bounds.objects)
+        fail(scope, desc.path, std::string("more than ") + std::to_string(m_bounds.objects) + " objects in " + what +
+                                   ", counting what its templates make");
+    m_componentsMade += static_cast<int>(desc.components.size());
+    if (m_componentsMade > m_bounds.components)
+        fail(scope, desc.path, std::string("more than ") + std::to_string(m_bounds.components) + " components in " +
+                                   what + ", counting what its templates make");
+}
+
 void SceneBuilder::buildScene(const SceneDesc& desc) {
+    m_bounds = kSceneBounds;
     Scope& scope = newScope(desc.source.get());
     scope.mayInclude = true;
     for (const auto& o : desc.objects) createEntry(o, scope, nullptr, 0);
@@ -63,6 +79,7 @@ void SceneBuilder::buildScene(const SceneDesc& desc) {
 }
 
 SceneObject& SceneBuilder::buildTemplate(const ObjectTemplate& source, SceneObject* parent) {
+    m_bounds = kTemplateBounds;
     Scope& scope = newScope(source.source.get());
     SceneObject& root = createTree(source.root, scope, parent, 0);
     applyFields();
@@ -88,6 +105,7 @@ SceneObject& SceneBuilder::createTree(const ObjectDesc& desc, Scope& scope, Scen
         obj = &createTree(tmpl->root, inner, parent, depth + 1);
         for (const auto& o : desc.overrides) m_overrides.push_back({obj, &o, &scope});
     } else {
+        countObject(desc, scope);
         obj = &m_scene.createObject(desc.name.value_or("Object"), parent);
         for (const auto& cd : desc.components) {
             const TypeInfo* type = TypeRegistry::instance().find(cd.type);

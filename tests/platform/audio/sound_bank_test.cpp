@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/engine_setup.h"
+#include "platform/assets/file_asset_source.h"
 #include "platform/core/load_error.h"
 
 namespace {
@@ -28,7 +29,8 @@ std::string bankText(const std::string& sound = R"({ "wave": "sine", "duration":
 }
 
 TEST(SoundBank, TheShippedFileHasEverySoundAndALoop) {
-    const SoundBank bank = loadSoundBank(app::defaultAssetsDir() / app::kSoundsFile);
+    platform::assets::FileAssetSource shippedAssets(app::defaultAssetsDir());
+    const SoundBank bank = loadSoundBank(shippedAssets, app::kSoundsFile);
     for (std::size_t i = 0; i < kSoundCount; ++i) {
         const SoundRecipe& r = bank.sounds[i];
         EXPECT_GT(r.duration, 0.0f) << platform::core::enumName(static_cast<SoundId>(i));
@@ -132,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SoundBank, AMissingFileIsNamed) {
     try {
-        loadSoundBank("/nonexistent/Sounds.json");
+        platform::assets::FileAssetSource nowhere("/nonexistent");
+        loadSoundBank(nowhere, "Sounds.json");
         FAIL() << "accepted";
     } catch (const platform::core::LoadError& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/Sounds.json"), std::string::npos) << e.what();
