@@ -19,10 +19,10 @@ class Component;
 
 class SceneBuilder {
 public:
-    // What one build may make, counted as objects are made (template instances included), so that
-    // a small file cannot expand into millions of objects: a scene with the object lists it
-    // includes, and one template instance. Past a bound the build is refused at the object that
-    // crosses it.
+    // What a build may make, counted as objects are made, so that a small file cannot expand into
+    // millions of objects: a scene with everything it includes and places, and each template
+    // instance wherever it is built (in a scene, or alone at run time). Past a bound the build is
+    // refused at the object that crosses it.
     struct Bounds {
         int objects;
         int components;
@@ -83,9 +83,17 @@ private:
     std::vector<std::string> m_notedTemplates;
     std::vector<std::shared_ptr<const ObjectTemplate>> m_keepAlive;
     std::vector<std::unique_ptr<ObjectListDesc>> m_includedLists;
-    Bounds m_bounds = kSceneBounds;
-    int m_objectsMade = 0;
-    int m_componentsMade = 0;
+    // Where a bound is reported: the record that placed what crosses it.
+    struct Origin {
+        const Scope* scope = nullptr;
+        JsonPath path;
+        std::string templateName;
+    };
+    Bounds m_made{0, 0};
+    Origin m_topRecord; // the scene's record being built
+    // What the outermost template instance being built has made so far; objects -1 outside one.
+    Bounds m_instanceMade{-1, 0};
+    Origin m_instance;
 };
 
 } // namespace platform::core
