@@ -3,9 +3,11 @@
 #include "platform/storage/file_io.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace platform::input {
@@ -102,9 +104,15 @@ private:
     }
 
     float coordinate(std::string_view word, std::string_view name) const {
-        float value = 0.0f;
-        auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+        // The plain decimal forms only (no sign "+", no hexadecimal), read the same way by every
+        // C++ library: not all of them offer from_chars for floating point.
+        const std::string text(word);
+        const size_t digitsAt = !text.empty() && text[0] == '-' ? 1 : 0;
+        const bool plain = digitsAt < text.size() && (std::isdigit(static_cast<unsigned char>(text[digitsAt])) || text[digitsAt] == '.') &&
+                           text.find_first_of("xX") == std::string::npos;
+        char* end = nullptr;
+        const float value = plain ? std::strtof(text.c_str(), &end) : 0.0f;
+        if (!plain || end != text.c_str() + text.size() || !std::isfinite(value))
             fail("bad " + std::string(name) + ": expected a number, found " + quoted(word));
         return value;
     }
