@@ -6,11 +6,13 @@
 #
 # The layers and what they may include (docs/architecture-notes.md explains them):
 #   platform/core        platform/core only
-#   platform/gfx         platform/*
-#   platform/* (others)  platform/* but platform/gfx
-#   kit                  platform/* but platform/gfx, kit
-#   game                 platform/* but platform/gfx, kit, game
-#   app, render, tools   platform/*, kit, game, app, render, tools
+#   platform/window      platform/* but platform/gfx
+#   platform/gfx         platform/* but platform/window
+#   platform/* (others)  platform/* but platform/gfx and platform/window
+#   kit                  platform/* but platform/gfx and platform/window, kit
+#   game                 platform/* but platform/gfx and platform/window, kit, game
+#   render               platform/* but platform/window, kit, game, app, render, tools
+#   app, tools           platform/*, kit, game, app, render, tools
 #   tests, bench         everything (not checked)
 set -euo pipefail
 
@@ -58,15 +60,17 @@ function broken(from, to) {
     if (from ~ /^platform/) {
         if (to ~ /^(kit|game|app|render|tools)$/) return "platform/* never uses kit, game, app, render or tools"
         if (to == "platform/gfx" && from != "platform/gfx") return "only app, render and tools use platform/gfx"
+        if (to == "platform/window" && from != "platform/window") return "only app and tools use platform/window"
         return ""
     }
     if (from == "kit" || from == "game") {
-        if (to == "platform/gfx" || to == "render" || to == "tools")
-            return "game, kit, platform/physics and platform/tween never use platform/gfx, render or tools"
+        if (to == "platform/gfx" || to == "platform/window" || to == "render" || to == "tools")
+            return "game and kit never use platform/gfx, platform/window, render or tools"
         if (to == "app") return "kit and game never use app"
         if (from == "kit" && to == "game") return "kit never uses game"
         return ""
     }
+    if (from == "render" && to == "platform/window") return "only app and tools use platform/window"
     return ""
 }
 {

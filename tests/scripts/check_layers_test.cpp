@@ -50,9 +50,11 @@ protected:
         write("platform/core/ref.h", "#pragma once\n");
         write("platform/physics/world.h", "#include \"platform/core/scene.h\"\n#include \"platform/tween/tween.h\"\n");
         write("platform/gfx/mesh.h", "#include \"platform/scene/camera.h\"\n");
+        write("platform/window/window.h", "#include \"platform/input/input_state.h\"\n");
         write("kit/flags.h", "#include \"platform/input/keys.h\"\n#include \"kit/other.h\"\n");
         write("game/player.h", "#include \"kit/flags.h\"\n#include \"platform/physics/world.h\"\n");
-        write("app/main.cpp", "#include \"game/player.h\"\n#include \"platform/gfx/mesh.h\"\n");
+        write("app/main.cpp", "#include \"game/player.h\"\n#include \"platform/gfx/mesh.h\"\n#include \"platform/window/window.h\"\n");
+        write("tools/overlay.cpp", "#include \"platform/window/window.h\"\n");
         write("render/pass.cpp", "#include \"platform/gfx/mesh.h\"\n");
         write("tests/game/player_check.cpp", "#include \"platform/gfx/mesh.h\"\n#include \"app/options.h\"\n");
     }
@@ -75,6 +77,8 @@ TEST_F(LayerCheckTest, EachForbiddenIncludeIsNamedWithItsRule) {
     write("platform/physics/step.cpp", "#include \"platform/gfx/mesh.h\"\n");
     write("platform/ui/panel.cpp", "#include \"game/player.h\"\n");
     write("game/look.cpp", "#include <platform/gfx/mesh.h>\n");
+    write("platform/gfx/present.cpp", "#include \"platform/window/window.h\"\n");
+    write("render/pass_window.cpp", "#include \"platform/window/window.h\"\n");
 
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"platform/core/clock.cpp:3: forbidden include of \"kit/save/save_system.h\" (kit from platform/core)",
@@ -87,7 +91,11 @@ TEST_F(LayerCheckTest, EachForbiddenIncludeIsNamedWithItsRule) {
         {"platform/ui/panel.cpp:1: forbidden include of \"game/player.h\" (game from platform/ui)",
          "platform/* never uses kit, game, app, render or tools"},
         {"game/look.cpp:1: forbidden include of \"platform/gfx/mesh.h\" (platform/gfx from game)",
-         "never use platform/gfx, render or tools"},
+         "never use platform/gfx, platform/window, render or tools"},
+        {"platform/gfx/present.cpp:1: forbidden include of \"platform/window/window.h\" (platform/window from platform/gfx)",
+         "only app and tools use platform/window"},
+        {"render/pass_window.cpp:1: forbidden include of \"platform/window/window.h\" (platform/window from render)",
+         "only app and tools use platform/window"},
     };
     const CheckResult result = check();
     EXPECT_EQ(result.status, 1);
@@ -98,7 +106,7 @@ TEST_F(LayerCheckTest, EachForbiddenIncludeIsNamedWithItsRule) {
         EXPECT_NE(line.find(rule), std::string::npos) << line;
     }
     // Nothing allowed is reported along with them.
-    EXPECT_NE(result.output.find("layer check: 6 forbidden includes"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("layer check: 8 forbidden includes"), std::string::npos) << result.output;
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_info.h"
-#include "platform/gfx/window.h"
+#include "platform/window/window.h"
 
 namespace tools::inspector {
 
@@ -33,10 +33,10 @@ bool isKeyEvent(Uint32 type) { return type == SDL_KEYDOWN || type == SDL_KEYUP |
 
 } // namespace
 
-InspectorOverlay::InspectorOverlay(platform::core::Engine& engine, platform::gfx::Window& window)
+InspectorOverlay::InspectorOverlay(platform::core::Engine& engine, platform::window::Window& window)
     : m_engine(engine), m_window(window), m_model(engine) {}
 
-std::unique_ptr<InspectorOverlay> InspectorOverlay::create(platform::core::Engine& engine, platform::gfx::Window& window,
+std::unique_ptr<InspectorOverlay> InspectorOverlay::create(platform::core::Engine& engine, platform::window::Window& window,
                                                            std::string& error) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -61,7 +61,7 @@ std::unique_ptr<InspectorOverlay> InspectorOverlay::create(platform::core::Engin
     return overlay;
 }
 
-std::unique_ptr<app::WindowOverlay> InspectorOverlay::make(platform::core::Engine& engine, platform::gfx::Window& window,
+std::unique_ptr<app::WindowOverlay> InspectorOverlay::make(platform::core::Engine& engine, platform::window::Window& window,
                                                           const app::Options& options) {
     std::string error;
     auto overlay = create(engine, window, error);
