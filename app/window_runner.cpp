@@ -82,7 +82,7 @@ long runWindowed(platform::core::Engine& engine, platform::window::Window& windo
 
     const bool shot = !o.screenshot.empty();
     // A shot, a replay or the driver's play is the same on any machine.
-    const bool fixedStep = shot || !o.inputScript.empty() || o.autoplay;
+    const bool fixedStep = shot || !o.inputScript.empty() || o.autoplay || o.fixedStep;
     const long shotFrame = o.frames.value_or(60);
     const double rate = static_cast<double>(o.fps);
     platform::window::FramePacer pacer(fixedStep ? o.fps : engine.project().targetFrameRate);
