@@ -40,11 +40,11 @@ int runMain(int argc, char** argv, const OverlayFactory& makeOverlay) {
     ParseResult parsed = parseOptions(argc, argv);
     if (parsed.exitCode >= 0) return parsed.exitCode;
     Options& o = parsed.options;
-    std::unique_ptr<platform::gfx::Window> window;
+    std::unique_ptr<platform::window::Window> window;
     if (!o.headless) {
         std::string why;
         // A screenshot needs no screen: SDL's off-screen driver draws it just as well.
-        window = platform::gfx::Window::open({o.size, "Scent Stack", true, !o.screenshot.empty()}, why);
+        window = platform::window::Window::open({o.size, "Scent Stack", true, !o.screenshot.empty()}, why);
         if (!window) {
             if (!o.screenshot.empty()) return fail("--screenshot: " + why);
             // With nothing to watch, a run that is only started shows the game playing itself.

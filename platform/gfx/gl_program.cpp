@@ -1,29 +1,16 @@
 #include "platform/gfx/gl_program.h"
 
-#include <string>
-#include <string_view>
-
 #include <vector>
 
 namespace platform::gfx {
 
 namespace {
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
+GLuint compile(GLenum kind, const char* body, ShaderDialect dialect, std::string& error) {
+    const std::string full = shaderSource(body, dialect);
+    const char* source = full.c_str();
     GLuint shader = glCreateShader(kind);
-#ifdef SCENTSTACK_GLES
-    // The shaders are written for desktop GL 3.3; OpenGL ES 3.0 takes the same code under its own
-    // version line and default precisions.
-    std::string text(source);
-    constexpr std::string_view kDesktop = "#version 330 core";
-    if (text.compare(0, kDesktop.size(), kDesktop) == 0)
-        text.replace(0, kDesktop.size(), "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                          "precision highp sampler2D;\nprecision highp usampler2D;");
-    const char* esSource = text.c_str();
-    glShaderSource(shader, 1, &esSource, nullptr);
-#else
     glShaderSource(shader, 1, &source, nullptr);
-#endif
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -41,14 +28,25 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
 
 } // namespace
 
+std::string shaderSource(std::string_view body, ShaderDialect dialect) {
+    std::string out = dialect == ShaderDialect::Es ? "#version 300 es\n"
+                                                      "precision highp float;\n"
+                                                      "precision highp int;\n"
+                                                      "precision highp sampler2D;\n"
+                                                    : "#version 330 core\n";
+    out += body;
+    return out;
+}
+
 GlProgram::~GlProgram() {
     if (m_id) glDeleteProgram(m_id);
 }
 
-bool GlProgram::build(const char* vertexSource, const char* fragmentSource, std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+bool GlProgram::build(const char* vertexSource, const char* fragmentSource, std::string& error,
+                      ShaderDialect dialect) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, dialect, error);
     if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, dialect, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;

@@ -147,8 +147,9 @@ public:
     // Calls every live handler in the order subscribed.
     void notifyEndCameraRendering(const CameraRendered& rendered);
 
-    // Full-screen shaders that blit materials name: GLSL 3.30 fragment source reading `vUv` and
-    // `_MainTex`, writing `fragColor`; other samplers are global textures by name.
+    // Full-screen shaders that blit materials name: fragment source with no #version line (the
+    // program adds the dialect's, see shaderSource) reading `vUv` and `_MainTex`, writing
+    // `fragColor`; other samplers are global textures by name.
     void registerBlitShader(std::string shaderName, std::string fragmentSource);
     const std::string* blitShader(std::string_view shaderName) const;
 

@@ -121,7 +121,7 @@ Stretch playLevel(int level) {
             const auto& objects = engine->scene().objects();
             const size_t objectsBefore = objects.size();
             const void* lastBefore = objects.empty() ? nullptr : objects.back().get();
-            const size_t tweensBefore = tweens.liveCount();
+            const uint64_t tweensBefore = tweens.startedCount();
             const long allocationsBefore = bench::allocations();
             engine->runFrame(1.0f / 60);
             const long allocations = bench::allocations() - allocationsBefore;
@@ -129,7 +129,7 @@ Stretch playLevel(int level) {
             const auto& after = engine->scene().objects();
             const void* lastAfter = after.empty() ? nullptr : after.back().get();
             const bool quiet = !startsDue && after.size() <= objectsBefore && lastAfter == lastBefore &&
-                               tweens.liveCount() <= tweensBefore;
+                               tweens.startedCount() == tweensBefore;
             const bool stillRunning = manager == engine->scene().first<GameManager>() && manager && !manager->game_Finished;
             if (running && stillRunning && quiet) {
                 ++stretch.quietFrames;
