@@ -237,6 +237,7 @@ bool StoredSettings::save() {
     }
     if (!written.problem.empty()) m_log.warning("stored settings: " + written.problem);
     m_dirty = false;
+    if (m_afterSave) m_afterSave();
     return true;
 }
 
