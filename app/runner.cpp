@@ -7,6 +7,7 @@
 #include "app/audio_setup.h"
 #include "app/autoplay_driver.h"
 #include "app/engine_setup.h"
+#include "app/level_check.h"
 #include "app/level_run.h"
 #include "app/options.h"
 #include "app/scripted_input.h"
@@ -40,6 +41,7 @@ int runMain(int argc, char** argv, const OverlayFactory& makeOverlay) {
     ParseResult parsed = parseOptions(argc, argv);
     if (parsed.exitCode >= 0) return parsed.exitCode;
     Options& o = parsed.options;
+    if (!o.checkLevels.empty() || o.checkAllLevels) return runLevelCheck({o.checkLevels, o.checkAllLevels, o.assetsDir, o.jobs});
     std::unique_ptr<platform::window::Window> window;
     if (!o.headless) {
         std::string why;

@@ -159,7 +159,10 @@ TEST_P(SteadyFrames, QuietFramesOfTheRunAllocateNothing) {
                                 << " quiet frames; frames that allocated:" << frames;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrames, ::testing::Values(1, 5),
+// Saved level 4 plays Level04, the level this test has watched since it was written (it played as
+// saved level 5 while the two were swapped). Level05 still makes a bottle's template at a pick-up
+// in a frame this test takes for quiet.
+INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrames, ::testing::Values(1, 4),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 } // namespace
