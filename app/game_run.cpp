@@ -5,6 +5,7 @@
 
 #include "app/audio_setup.h"
 #include "app/engine_setup.h"
+#include "app/level_check.h"
 #include "app/state_dump.h"
 #include "kit/constants/player_pref_constants.h"
 #include "platform/audio/audio_service.h"
@@ -34,6 +35,12 @@ std::unique_ptr<GameRun> GameRun::start(int argc, char** argv, const OverlayFact
     ParseResult parsed = parseOptions(argc, argv);
     if (parsed.exitCode >= 0) {
         exitCode = parsed.exitCode;
+        return nullptr;
+    }
+    const Options& parsedOptions = parsed.options;
+    if (!parsedOptions.checkLevels.empty() || parsedOptions.checkAllLevels) {
+        exitCode = runLevelCheck({parsedOptions.checkLevels, parsedOptions.checkAllLevels, parsedOptions.assetsDir,
+                                  parsedOptions.jobs});
         return nullptr;
     }
     std::unique_ptr<GameRun> run(new GameRun());

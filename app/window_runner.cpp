@@ -54,7 +54,7 @@ void WindowWatch::runStage(platform::core::Engine&) {
 WindowRun::WindowRun(platform::core::Engine& engine, platform::window::Window& window, const Options& o)
     : m_engine(engine), m_window(window), m_options(o), m_shot(!o.screenshot.empty()),
       // A shot, a replay or the driver's play is the same on any machine.
-      m_fixedStep(m_shot || !o.inputScript.empty() || o.autoplay) {}
+      m_fixedStep(m_shot || !o.inputScript.empty() || o.autoplay || o.fixedStep) {}
 
 std::unique_ptr<WindowRun> WindowRun::start(platform::core::Engine& engine, platform::window::Window& window,
                                             const Options& o, WindowOverlay* overlay) {

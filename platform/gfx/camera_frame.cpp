@@ -296,10 +296,18 @@ void CameraFrame::blit(RenderTarget& source, RenderTarget& destination, const co
     }
     BlitProgram* p = blitProgram(material ? std::string_view(material->shader) : std::string_view(kCopyShader));
     if (!p || !p->program) return;
+    // A shader that reads its source must not draw into it.
+    if (&source == &destination && !p->overlay) return;
     destination.bind();
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    if (p->overlay) {
+        glEnable(GL_BLEND);
+        // The image's own alpha stays.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    } else {
+        glDisable(GL_BLEND);
+    }
     glUseProgram(p->program->id());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.colourTexture());
@@ -318,7 +326,12 @@ void CameraFrame::blit(RenderTarget& source, RenderTarget& destination, const co
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+}
+
+bool CameraFrame::isOverlay(const core::Material& material) const {
+    return m_pipeline && m_pipeline->isOverlayShader(material.shader);
 }
 
 CameraFrame::BlitProgram* CameraFrame::blitProgram(std::string_view shader) {
@@ -337,6 +350,7 @@ CameraFrame::BlitProgram* CameraFrame::blitProgram(std::string_view shader) {
         warnOnce("Renderer: the blit shader \"" + p.shader + "\" does not build: " + error);
         return &p;
     }
+    p.overlay = m_pipeline->isOverlayShader(shader);
     p.mainTex = program->uniform("_MainTex");
     p.baseColor = program->uniform("_BaseColor");
     p.texelSize = program->uniform("_TexelSize");

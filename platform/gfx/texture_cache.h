@@ -46,7 +46,8 @@ public:
     const Entry& get(const std::string& name);
 
 private:
-    Entry load(core::Engine& engine, const std::string& name, const std::filesystem::path& file) const;
+    // Reads `relative` (under the assets folder) through the engine's asset source.
+    Entry load(core::Engine& engine, const std::string& name, const std::filesystem::path& relative) const;
 
     std::string m_folder;
     bool m_repeat;
