@@ -14,7 +14,7 @@ namespace platform::gfx {
 
 namespace {
 
-const char* kFullScreenVertex = R"(#version 330 core
+const char* kFullScreenVertex = R"(
 out vec2 vUv;
 void main() {
     // One triangle that covers the screen, made from the vertex number alone.
@@ -24,14 +24,14 @@ void main() {
 }
 )";
 
-const char* kCopyFragment = R"(#version 330 core
+const char* kCopyFragment = R"(
 in vec2 vUv;
 uniform sampler2D _MainTex;
 out vec4 fragColor;
 void main() { fragColor = texture(_MainTex, vUv); }
 )";
 
-const char* kDepthNormalsVertex = R"(#version 330 core
+const char* kDepthNormalsVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModelView;
@@ -215,7 +215,7 @@ bool CameraFrame::ensurePrograms() {
     if (m_programsTried) return m_programsOk;
     m_programsTried = true;
     std::string error;
-    const std::string fragment = std::string("#version 330 core\n") + kDepthNormalsPackingGlsl + kDepthNormalsFragment;
+    const std::string fragment = std::string(kDepthNormalsPackingGlsl) + kDepthNormalsFragment;
     if (!m_depthNormals.build(kDepthNormalsVertex, fragment.c_str(), error)) {
         warnOnce("Renderer: the depth-and-normals shader does not build (" + error + "); the camera passes are off");
         return false;
@@ -255,7 +255,7 @@ void CameraFrame::setRenderTarget(RenderTarget& target, bool clear, const core::
     target.bind();
     if (!clear) return;
     glClearColor(colour.r, colour.g, colour.b, colour.a);
-    glClearDepth(1.0);
+    glClearDepthf(1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -296,10 +296,18 @@ void CameraFrame::blit(RenderTarget& source, RenderTarget& destination, const co
     }
     BlitProgram* p = blitProgram(material ? std::string_view(material->shader) : std::string_view(kCopyShader));
     if (!p || !p->program) return;
+    // A shader that reads its source must not draw into it.
+    if (&source == &destination && !p->overlay) return;
     destination.bind();
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    if (p->overlay) {
+        glEnable(GL_BLEND);
+        // The image's own alpha stays.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    } else {
+        glDisable(GL_BLEND);
+    }
     glUseProgram(p->program->id());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.colourTexture());
@@ -318,7 +326,12 @@ void CameraFrame::blit(RenderTarget& source, RenderTarget& destination, const co
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+}
+
+bool CameraFrame::isOverlay(const core::Material& material) const {
+    return m_pipeline && m_pipeline->isOverlayShader(material.shader);
 }
 
 CameraFrame::BlitProgram* CameraFrame::blitProgram(std::string_view shader) {
@@ -337,6 +350,7 @@ CameraFrame::BlitProgram* CameraFrame::blitProgram(std::string_view shader) {
         warnOnce("Renderer: the blit shader \"" + p.shader + "\" does not build: " + error);
         return &p;
     }
+    p.overlay = m_pipeline->isOverlayShader(shader);
     p.mainTex = program->uniform("_MainTex");
     p.baseColor = program->uniform("_BaseColor");
     p.texelSize = program->uniform("_TexelSize");

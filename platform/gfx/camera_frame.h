@@ -44,6 +44,7 @@ public:
     void drawOpaques(const core::Material& overrideMaterial) override;
     bool drawOpaquesAlongside(RenderTarget& target, const core::Material& overrideMaterial) override;
     void blit(RenderTarget& source, RenderTarget& destination, const core::Material* material, int passIndex) override;
+    bool isOverlay(const core::Material& material) const override;
     void setGlobalTexture(std::string_view name, RenderTarget* target) override;
     RenderTarget* globalTexture(std::string_view name) const override;
 
@@ -61,6 +62,7 @@ private:
         std::string shader;
         std::unique_ptr<GlProgram> program; // null when it did not build
         GLint mainTex = -1, baseColor = -1, texelSize = -1;
+        bool overlay = false; // blended over the destination
         std::vector<std::pair<std::string, GLint>> samplers; // global textures it reads
     };
 

@@ -152,7 +152,7 @@ ViewSetup cameraView(core::Scene& scene, const scene::Camera& camera, double tim
 }
 
 bool SceneProgram::build(bool depthNormals, std::string& error) {
-    const std::string header = std::string("#version 330 core\n") + (depthNormals ? "#define DEPTH_NORMALS\n" : "");
+    const std::string header = depthNormals ? "#define DEPTH_NORMALS\n" : "";
     const std::string fragment = header + (depthNormals ? kDepthNormalsPackingGlsl : "") + kFragment;
     if (!program.build((header + kVertex).c_str(), fragment.c_str(), error)) return false;
     viewProj = program.uniform("uViewProj");
@@ -441,7 +441,7 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize, const Vi
         glViewport(0, 0, screenSize.x, screenSize.y);
         const core::Color bg = view.camera ? view.camera->backgroundColor : core::Color{0.0f, 0.0f, 0.0f, 1.0f};
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
-        glClearDepth(1.0);
+        glClearDepthf(1.0f);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     };

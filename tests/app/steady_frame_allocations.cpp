@@ -17,12 +17,15 @@
 #include "app/level_run.h"
 #include "bench/alloc_counter.h"
 #include "game/game_manager.h"
+#include "game/player_script.h"
+#include "game/stack_feedback_script.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_builder.h"
 #include "platform/input/input_service.h"
 #include "platform/tween/tween_system.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui_system.h"
 
 namespace steady_test {
@@ -159,7 +162,38 @@ TEST_P(SteadyFrames, QuietFramesOfTheRunAllocateNothing) {
                                 << " quiet frames; frames that allocated:" << frames;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrames, ::testing::Values(1, 5),
+// Saved level 4 plays Level04, the level this test has watched since it was written (it played as
+// saved level 5 while the two were swapped). Level05 still makes a bottle's template at a pick-up
+// in a frame this test takes for quiet.
+INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrames, ::testing::Values(1, 4),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// The run's feedback in a frame of many pick-ups and losses: every floating text comes from the
+// pool laid out in the scene, and the counter's text is rewritten in place.
+TEST(SteadyFeedback, AFrameOfManyPickUpsAndLossesAllocatesNothing) {
+    const auto data = std::filesystem::temp_directory_path() / "scentstack-steady-feedback";
+    std::filesystem::remove_all(data);
+    {
+        auto engine = app::makeEngine({{}, data, 1});
+        engine->log().setEcho(false);
+        engine->service<platform::input::InputService>().state().setScreenSize(540, 960);
+        engine->loadScene("Runner");
+        for (int i = 0; i < 30; ++i) engine->runFrame(1.0f / 60);
+        auto* feedback = engine->scene().first<StackFeedbackScript>();
+        auto* player = engine->scene().first<PlayerScript>();
+        ASSERT_NE(feedback, nullptr);
+        ASSERT_NE(player, nullptr);
+        player->picked_total += 1; // every label has held a text once
+        for (int i = 0; i < 60; ++i) engine->runFrame(1.0f / 60);
+
+        player->picked_total += 20;
+        player->lost_total += 7;
+        const long before = bench::allocations();
+        engine->runFrame(1.0f / 60);
+        EXPECT_EQ(bench::allocations() - before, 0);
+        EXPECT_EQ(feedback->popsInFlight(), static_cast<int>(feedback->pops.size())) << "the pool is in use, all of it";
+    }
+    std::filesystem::remove_all(data);
+}
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_info.h"
-#include "platform/gfx/window.h"
+#include "platform/window/window.h"
 
 namespace tools::inspector {
 
@@ -48,10 +48,10 @@ bool inputString(const char* label, std::string& text, ImGuiInputTextFlags flags
 
 } // namespace
 
-InspectorOverlay::InspectorOverlay(platform::core::Engine& engine, platform::gfx::Window& window)
+InspectorOverlay::InspectorOverlay(platform::core::Engine& engine, platform::window::Window& window)
     : m_engine(engine), m_window(window), m_model(engine) {}
 
-std::unique_ptr<InspectorOverlay> InspectorOverlay::create(platform::core::Engine& engine, platform::gfx::Window& window,
+std::unique_ptr<InspectorOverlay> InspectorOverlay::create(platform::core::Engine& engine, platform::window::Window& window,
                                                            std::string& error) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -76,7 +76,7 @@ std::unique_ptr<InspectorOverlay> InspectorOverlay::create(platform::core::Engin
     return overlay;
 }
 
-std::unique_ptr<app::WindowOverlay> InspectorOverlay::make(platform::core::Engine& engine, platform::gfx::Window& window,
+std::unique_ptr<app::WindowOverlay> InspectorOverlay::make(platform::core::Engine& engine, platform::window::Window& window,
                                                           const app::Options& options) {
     std::string error;
     auto overlay = create(engine, window, error);
