@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/assets/json_document.h"
 #include "platform/core/asset_database.h"
 
 namespace platform::assets {
@@ -37,6 +38,8 @@ private:
     std::filesystem::path fileUnderRoot(const std::string& relativePath) const;
 
     std::filesystem::path m_root;
+    // The scene list as last read, to place faults of the scenes it names.
+    std::shared_ptr<const JsonDocument> m_sceneList;
 };
 
 } // namespace platform::assets
