@@ -189,6 +189,8 @@ int GameRun::finish() {
     const std::string sceneName = engine.scene().name();
     if (m_levels && m_levels->noLevel()) {
         engine.quit();
+        // A scene that failed to load is the cause; that the one left has no level only follows.
+        if (const std::string* fault = engine.failedSceneLoad()) return fail(*fault);
         return fail("--levels: the scene \"" + sceneName + "\" has no LevelManager, so it has no level to play");
     }
     engine.quit();
