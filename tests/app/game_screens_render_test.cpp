@@ -55,7 +55,7 @@ TEST_F(GameScreensRender, TheRunShowsTheProgressBarFilling) {
 TEST_F(GameScreensRender, AVictoryScreenShowsItsNextButton) {
     frames(20);
     Reusable::Actions::GameFlowActions::Instance()->LevelCompleted(Reusable::Enumeration::LevelType::LevelType_1);
-    frames(60 * 3); // shown at 2 s, its panel open half a second later
+    frames(60 * 4); // shown at 2 s, its reward counted up and its buttons offered 1.2 s later
     const char* button = named("WinCanvas1").activeInHierarchy() ? "Win1NextButton" : "Win2NextButton";
     expectDrawnWhereLaidOut(shot(), button);
 }
