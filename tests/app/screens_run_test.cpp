@@ -49,6 +49,7 @@ struct Launch {
         const void* last = nullptr;
         for (int i = 0; i < maxFrames; ++i) {
             engine->runFixedFrame(60.0);
+            if (auto shop = engine->scene().findIncludingInactive("ShopPanel"); shop && shop->activeInHierarchy()) shopOpened = true;
             if (&engine->scene() != last) {
                 last = &engine->scene();
                 noteScene();
@@ -57,6 +58,8 @@ struct Launch {
         }
         engine->quit();
     }
+    // The driver plays on past the victory screen's shop button and never opens the shop.
+    bool shopOpened = false;
     void noteScene() {
         SceneSeen s;
         s.name = engine->scene().name();
@@ -100,6 +103,7 @@ TEST(ScreensRun, ThreeLevelsFromTheStartUpSceneThroughTheScreensAndALaunchGoesOn
         }
         // Each next level came through the victory screen's button: a new game scene each time,
         // the start canvas only on the first.
+        EXPECT_FALSE(first.shopOpened) << "the driver ignores the shop";
         ASSERT_EQ(first.scenes.size(), 3u);
         EXPECT_TRUE(first.scenes[0].startCanvasShown);
         EXPECT_FALSE(first.scenes[1].startCanvasShown);

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/engine_setup.h"
+#include "app/state_dump.h"
 #include "game/game_manager.h"
 #include "kit/managers/level_manager.h"
 #include "kit/save/coin_bank.h"
@@ -150,6 +151,57 @@ TEST(Shop, BuyRefuseChooseAndSurviveARestart) {
     EXPECT_EQ(again.label("ShopAction0"), "worn");
     EXPECT_EQ(again.label("ShopAction1"), "worn");
     EXPECT_EQ(again.label("ShopAction2"), "45");
+}
+
+} // namespace
+
+namespace {
+
+// A run's state dump at the end of a scripted stretch of level 1, worn skins stored beforehand.
+nlohmann::ordered_json dumpWith(const std::filesystem::path& data, const nlohmann::json& stored) {
+    std::ofstream(data / "settings.json") << stored.dump();
+    auto engine = app::makeEngine({{}, data, 1});
+    engine->log().setEcho(false);
+    auto& input = engine->service<platform::input::InputService>();
+    input.state().setScreenSize(540, 960);
+    engine->loadScene("Runner");
+    for (int f = 0; f < 60 * 8; ++f) {
+        if (f == 20) {
+            input.state().pointerDown({270.0f, 336.0f});
+            engine->service<platform::ui::UiSystem>().pointerDown({270.0f, 336.0f});
+        }
+        engine->runFixedFrame(60.0);
+    }
+    return app::dumpState(*engine);
+}
+
+// The dump without what the skin itself decides: the worn ids (the SkinLook's fields and their
+// stored keys), the colour drawn on the dressed parts, and the shop's rows, which show them.
+nlohmann::ordered_json withoutTheSkin(nlohmann::ordered_json d) {
+    for (auto& o : d["objects"]) {
+        const std::string path = o["path"].get<std::string>();
+        const bool dressed = path.rfind("Player_Hand/", 0) == 0;
+        if (path.rfind("ShopCanvas/ShopPanel/ShopRow", 0) == 0) o["components"] = nlohmann::ordered_json::array();
+        for (auto& c : o["components"]) {
+            if (c["type"] == "SkinLook")
+                for (const char* f : {"wornHand", "wornSleeve", "wornGlass"}) c["fields"].erase(f);
+            if (dressed && c["type"] == "MeshRenderer") c["fields"].erase("drawn");
+        }
+    }
+    for (auto it = d["storedSettings"].begin(); it != d["storedSettings"].end();)
+        it = it.key().rfind("SKIN_", 0) == 0 ? d["storedSettings"].erase(it) : std::next(it);
+    return d;
+}
+
+TEST(Skins, ChangeTheLookOnly) {
+    test_support::TempDir dir{"skins-look-only"};
+    const auto plain = dumpWith(dir.path(), nlohmann::json::object());
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directories(dir.path());
+    const auto dressed =
+        dumpWith(dir.path(), {{"SKIN_OWNED_5", 1}, {"SKIN_OWNED_6", 1}, {"SKIN_WORN_0", 5}, {"SKIN_WORN_1", 6}});
+    ASSERT_NE(plain, dressed) << "the skins show";
+    EXPECT_EQ(withoutTheSkin(plain), withoutTheSkin(dressed));
 }
 
 } // namespace
