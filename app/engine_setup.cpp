@@ -1,5 +1,7 @@
 #include "app/engine_setup.h"
 
+#include "game/level_list_file.h"
+#include "game/level_map.h"
 #include "kit/save/player_toggles.h"
 #include "platform/assets/file_asset_source.h"
 #include "platform/audio/audio_service.h"
@@ -56,9 +58,16 @@ std::filesystem::path defaultAssetsDir() { return SCENTSTACK_ASSETS_DIR; }
 const char* const kSoundsFile = "audio/Sounds.json";
 
 std::unique_ptr<platform::core::Engine> makeEngine(const EngineSetup& setup) {
+    const std::filesystem::path assets = setup.assetsDir.empty() ? defaultAssetsDir() : setup.assetsDir;
+    return makeEngine(setup, std::make_shared<platform::assets::FileAssetSource>(assets));
+}
+
+std::unique_ptr<platform::core::Engine> makeEngine(const EngineSetup& setup, std::shared_ptr<platform::assets::FileAssetSource> source) {
     using platform::core::FrameStage;
     const std::filesystem::path assets = setup.assetsDir.empty() ? defaultAssetsDir() : setup.assetsDir;
-    auto source = std::make_shared<platform::assets::FileAssetSource>(assets);
+    // Levels drawn in the level editor, and the list of levels, read as object lists.
+    source->addObjectListTranslator(level_map::readLevelMap);
+    source->addObjectListTranslator(level_list::readLevelList);
     auto engine = std::make_unique<platform::core::Engine>(source);
     engine->addService<SceneSeed>(*engine, setup.seed);
     engine->addService<platform::storage::SettingsService>(setup.dataDir, engine->log());

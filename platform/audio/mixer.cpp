@@ -6,12 +6,15 @@
 namespace platform::audio {
 
 Mixer::Mixer(const SynthesizedBank* bank, int rate)
-    : m_bank(bank), m_glidePerSample(1.0f / (kMusicGlideSeconds * static_cast<float>(rate))) {}
+    : m_bank(bank),
+      m_glidePerSample(1.0f / (kMusicGlideSeconds * static_cast<float>(rate))),
+      m_release(std::exp(-1.0f / (kLimitReleaseSeconds * static_cast<float>(std::max(rate, 1))))) {}
 
 void Mixer::setBank(const SynthesizedBank* bank) {
     m_bank = bank;
     m_voices = {};
     m_musicPosition = 0;
+    m_envelope = 0.0f;
 }
 
 void Mixer::play(SoundId id, float pitch, float volume) {
@@ -68,7 +71,20 @@ void Mixer::mix(std::span<float> out) {
             v.position += v.step;
         }
     }
-    for (float& sample : out) sample = std::clamp(sample, -1.0f, 1.0f);
+    limit(out);
+}
+
+void Mixer::limit(std::span<float> out) {
+    constexpr float kKnee = kLimitCeiling - kLimitThreshold;
+    for (float& sample : out) {
+        if (!std::isfinite(sample)) sample = 0.0f;
+        const float level = std::abs(sample);
+        m_envelope = std::max(level, m_envelope * m_release);
+        if (m_envelope <= kLimitThreshold) continue;
+        // |sample| <= envelope, so the result stays within the bent envelope, below the ceiling.
+        const float bent = kLimitThreshold + kKnee * std::tanh((m_envelope - kLimitThreshold) / kKnee);
+        sample *= bent / m_envelope;
+    }
 }
 
 } // namespace platform::audio

@@ -33,10 +33,21 @@ public:
     // Sounds still playing.
     std::size_t activeVoices() const;
 
-    // Writes the next out.size() mono samples (-1 to 1). Never allocates.
+    // Writes the next out.size() mono samples, strictly inside (-1, 1). Never allocates.
     void mix(std::span<float> out);
 
+    // The output limiter: below kLimitThreshold samples pass unchanged; above it the gain falls so
+    // that the loudest recent sample bends softly towards kLimitCeiling, never reaching it, and
+    // recovers over kLimitReleaseSeconds once the peak has passed. Scaling by a slowly moving gain
+    // keeps the waveform's shape, where clamping would square it off.
+    static constexpr float kLimitThreshold = 0.7f;
+    static constexpr float kLimitCeiling = 0.98f;
+    static constexpr float kLimitReleaseSeconds = 0.08f;
+
 private:
+    // Applies the limiter to the mixed block in place.
+    void limit(std::span<float> out);
+
     struct Voice {
         const std::vector<float>* pcm = nullptr;
         double position = 0.0;
@@ -52,6 +63,9 @@ private:
     float m_musicVolume = 0.0f;
     float m_musicTarget = 0.0f;
     float m_glidePerSample;
+    // The limiter's peak follower (rises at once, falls by m_release per sample).
+    float m_envelope = 0.0f;
+    float m_release;
 };
 
 } // namespace platform::audio

@@ -184,7 +184,8 @@ private:
 
     void runPhases();
     void runStage(FrameStage stage);
-    void runStarts();
+    // onStart of the enabled components made from creation key `from` on that have not started.
+    void runStarts(uint64_t from = 0);
     void runUpdates();
     void applyPause();
     void applyPendingSceneLoad();

@@ -8,8 +8,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
 #include <glm/vec2.hpp>
+
+#include "platform/gfx/gl.h"
 
 namespace platform::core {
 class Engine;

@@ -14,7 +14,7 @@ namespace platform::gfx {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 uniform vec2 uScreen;
@@ -29,7 +29,7 @@ void main() {
 // (gl_FragCoord's bottom-left origin is the engine's own); a radius of half the short side gives
 // a circle or a pill. Mode 1: text, the atlas's coverage in red. Mode 2: as mode 0, its colour
 // the sprite's texel tinted by uColor.
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec2 vUv;
 uniform vec4 uColor;
 uniform int uMode;

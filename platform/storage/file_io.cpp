@@ -179,7 +179,13 @@ SetAsideResult setAsideFile(const std::filesystem::path& path) {
         std::filesystem::path candidate = path;
         candidate += ".corrupt-" + std::to_string(n);
         // RENAME_NOREPLACE makes "first free name" a single atomic step.
+#if defined(__EMSCRIPTEN__)
+        // The browser's C library has no renameat2; its one-process file system takes the fallback.
+        errno = ENOSYS;
+        if (false) {
+#else
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
+#endif
             result.newPath = candidate;
             return result;
         }

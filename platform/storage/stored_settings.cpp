@@ -248,6 +248,7 @@ bool StoredSettings::save() {
     if (!written.problem.empty()) saveWarning("stored settings: " + written.problem);
     else m_lastSaveWarning.clear();
     m_dirty = false;
+    if (m_afterSave) m_afterSave();
     return true;
 }
 

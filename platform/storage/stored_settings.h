@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -60,6 +61,10 @@ public:
 
     const std::filesystem::path& file() const { return m_file; }
 
+    // Called after each successful save: where files are only a cache of the real storage (the
+    // browser's), the platform writes them back there.
+    void setAfterSave(std::function<void()> hook) { m_afterSave = std::move(hook); }
+
     // Test hook: makes later saves stop at `fault` (Fault::None restores normal saving).
     void setFaultInjection(Fault fault) { m_fault = fault; }
 
@@ -75,6 +80,7 @@ private:
     // A damaged file that could not be renamed must not be overwritten by the next save.
     bool m_damagedFileInPlace = false;
     Fault m_fault = Fault::None;
+    std::function<void()> m_afterSave;
     std::string m_lastSaveWarning;
 };
 

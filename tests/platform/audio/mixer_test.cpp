@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -83,13 +85,62 @@ TEST(Mixer, ExtremeInputsStayWithinRange) {
     mixer.play(SoundId::Count, 1.0f, 1.0f);
     std::vector<float> out(4);
     mixer.mix(out);
-    EXPECT_FLOAT_EQ(out[0], 1.0f) << "the sum is clipped";
+    EXPECT_GT(out[0], Mixer::kLimitThreshold) << "a loud sum stays loud";
+    EXPECT_LT(out[0], 1.0f) << "but below full scale";
 
     Mixer empty(nullptr);
     empty.play(SoundId::PickUp, 1.0f, 1.0f);
     out.assign(4, 3.0f);
     empty.mix(out);
     EXPECT_EQ(out, std::vector<float>(4, 0.0f));
+}
+
+// Sixteen loud voices at once, slightly detuned: the sum reaches about thirteen times full scale.
+TEST(Mixer, SixteenLoudVoicesAreLimitedSoftlyNotClipped) {
+    SynthesizedBank bank = rampBank(1, 0.0f);
+    auto& tone = bank.sounds[static_cast<std::size_t>(SoundId::PickUp)];
+    tone.resize(kSampleRate / 4);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.9f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) / kSampleRate);
+    Mixer mixer(&bank);
+    for (std::size_t v = 0; v < Mixer::kVoices; ++v) mixer.play(SoundId::PickUp, 1.0f + 0.001f * static_cast<float>(v), 1.0f);
+    std::vector<float> out(kSampleRate / 8);
+    mixer.mix(out);
+
+    float peak = 0.0f;
+    for (float s : out) {
+        ASSERT_TRUE(std::isfinite(s));
+        ASSERT_LT(std::abs(s), 1.0f) << "never full scale";
+        peak = std::max(peak, std::abs(s));
+    }
+    EXPECT_GT(peak, 0.9f) << "the limiter bends the peaks, it does not mute them";
+    EXPECT_LT(peak, Mixer::kLimitCeiling + 1e-6f);
+    // A clamp would hold nine samples in ten on the ceiling; a limited sine is near its peak for a
+    // few per cent of each period only.
+    const auto nearPeak = std::count_if(out.begin(), out.end(), [&](float s) { return std::abs(s) > peak * 0.999f; });
+    EXPECT_LT(nearPeak, static_cast<long>(out.size() / 10));
+    // The waveform keeps its shape: each sample has the sign of the unlimited sum.
+    EXPECT_GT(out[kSampleRate / 880 / 2], 0.0f);
+    EXPECT_LT(out[kSampleRate / 880 + kSampleRate / 880 / 2], 0.0f);
+}
+
+TEST(Mixer, TheLimiterLetsQuietSoundsThroughAndRecoversAfterALoudOne) {
+    SynthesizedBank bank = rampBank(1, 0.0f);
+    bank.sounds[static_cast<std::size_t>(SoundId::Theft)].assign(100, 1.0f);
+    bank.sounds[static_cast<std::size_t>(SoundId::Sale)].assign(4, 0.4f);
+    Mixer mixer(&bank);
+    std::vector<float> out(4);
+    mixer.play(SoundId::Sale, 1.0f, 1.0f);
+    mixer.mix(out);
+    EXPECT_FLOAT_EQ(out[0], 0.4f) << "below the threshold the mix is untouched";
+
+    for (int i = 0; i < 4; ++i) mixer.play(SoundId::Theft, 1.0f, 1.0f);
+    std::vector<float> loud(100);
+    mixer.mix(loud);
+    std::vector<float> silence(static_cast<std::size_t>(Mixer::kLimitReleaseSeconds * kSampleRate * 10));
+    mixer.mix(silence);
+    mixer.play(SoundId::Sale, 1.0f, 1.0f);
+    mixer.mix(out);
+    EXPECT_NEAR(out[0], 0.4f, 1e-3f) << "the gain is back to one after the release";
 }
 
 } // namespace

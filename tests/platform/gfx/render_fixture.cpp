@@ -9,7 +9,7 @@
 
 namespace render_test {
 
-std::unique_ptr<platform::gfx::Window> RenderTest::s_window;
+std::unique_ptr<platform::window::Window> RenderTest::s_window;
 std::unique_ptr<platform::gfx::Renderer> RenderTest::s_renderer;
 std::string RenderTest::s_skipReason;
 

@@ -395,3 +395,23 @@ TEST_F(StoredSettingsTest, KeyThatCannotBeWrittenAsJsonFailsTheSaveWithAWarning)
 }
 
 } // namespace
+
+TEST_F(StoredSettingsTest, AfterSaveHookSeesTheWrittenFileAndNeverAFailedSave) {
+    StoredSettings settings(settingsFile(), log);
+    settings.load();
+    std::vector<std::string> seen; // the file's contents each time the hook ran
+    settings.setAfterSave([&] { seen.push_back(readText(settingsFile())); });
+    settings.setInt("CURRENT_LEVEL", 4);
+    ASSERT_TRUE(settings.save());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("\"CURRENT_LEVEL\": 4"), std::string::npos) << seen[0];
+
+    // A save that fails (its folder cannot be made) leaves the storage as it was: no write-back.
+    writeText(temp.path() / "blocker", "not a folder");
+    StoredSettings blocked(temp.path() / "blocker" / "settings.json", log);
+    int blockedCalls = 0;
+    blocked.setAfterSave([&] { ++blockedCalls; });
+    blocked.setInt("a", 1);
+    EXPECT_FALSE(blocked.save());
+    EXPECT_EQ(blockedCalls, 0);
+}
