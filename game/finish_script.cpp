@@ -74,17 +74,17 @@ void FinishScript::onUpdate() {
     const float dt = time().frameTime();
 
     if (timer_Has_Started && z > kCountdownZ) {
-        timer -= dt;
+        m_countdown.add(timer, -time().frameSeconds());
     } else if (!timer_adjusted && z > kWinZ) {
         PlayerScript* stack = stackOf(gm);
         const int carried = stack ? static_cast<int>(stack->stack_list.size()) : 0;
         if (carried + gm.deposited_perfume <= kHands) {
-            timer -= kCountdownCut;
+            m_countdown.add(timer, -kCountdownCut);
             timer_adjusted = true;
         }
     }
 
-    if (timer <= 0.0f && perfume_count <= kHands && z > kWinZ && !is_completed) {
+    if (m_countdown.atOrBelow(timer, 0.0) && perfume_count <= kHands && z > kWinZ && !is_completed) {
         if (!gm.multiplier_list.empty() && gm.multiplier_list[0]) {
             engine()
                 .service<platform::tween::TweenSystem>()
