@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test test-long soak bench asan fuzz clean web web-serve
+.PHONY: deps configure build play test test-long soak bench asan fuzz clean web web-serve bench-web
 
 deps:
 	@bash scripts/deps.sh
@@ -58,6 +58,11 @@ WEB_DIR ?= build-web
 WEB_PORT ?= 8080
 web: deps
 	@bash scripts/web/build.sh $(WEB_DIR) $(JOBS)
+
+# Frames per second of the browser build at 540x960 in headless Chromium against the native window
+# build's, both on software rendering.
+bench-web: build web
+	@python3 scripts/web/bench_browser.py --site $(WEB_DIR)/site --bench $(BUILD_DIR)/bench/bench_render
 
 web-serve: web
 	@echo "web: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"

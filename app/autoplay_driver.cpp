@@ -34,6 +34,9 @@ constexpr float kHandSlide = 10.0f;
 constexpr float kHazardMargin = 0.6f;
 // The run speed, for how soon the stack meets what lies ahead.
 constexpr float kRunSpeed = 28.0f;
+// How fast the stack moves across under a dragged finger (world units a second), for how far
+// along the track it travels while crossing to a new lane.
+constexpr float kCrossSpeed = 20.0f;
 
 bool tagIs(const platform::core::SceneObject& o, const char* tag) { return o.tag() == tag; }
 
@@ -90,6 +93,8 @@ void AutoplayDriver::newScene(platform::core::Engine& engine) {
             break;
         }
     if (m_gm) m_player = m_gm->Player;
+    // The aim starts where the player stands, so that the first plan weighs moves from there.
+    if (m_player) m_targetX = m_player->transform().position().x;
     m_sceneStart = engine.time().now();
     // A person: presses a little after the screen is ready, notices things 0.15 to 0.3 s late,
     // aims within a few tenths of a unit, and moves a finger across the screen in about a second.
@@ -281,8 +286,10 @@ void AutoplayDriver::plan() {
             const float nearness = 1.0f / (1.0f + ahead / 25.0f);
             switch (s.kind) {
             case Seen::Kind::Bottle: {
-                // The player's body and every carried bottle pick a lying bottle up.
-                const float reachMin = x - m_playerHalfWidth, reachMax = col + m_bottleHalfWidth;
+                // The player's body and every carried bottle pick a lying bottle up; with nothing
+                // carried, the body alone.
+                const float reachMin = x - m_playerHalfWidth;
+                const float reachMax = m_stackCount > 0 ? col + m_bottleHalfWidth : x + m_playerHalfWidth;
                 if (s.xMax >= reachMin && s.xMin <= reachMax) score += 10.0f * nearness;
                 break;
             }
@@ -293,7 +300,13 @@ void AutoplayDriver::plan() {
                 // hazard the whole stack has passed no longer matters.
                 if (s.zMax < m_playerZ + kStackFirstAhead - 1.0f) break;
                 const float half = m_bottleHalfWidth + kHazardMargin;
-                if (s.xMax >= col - half && s.xMin <= col + half) {
+                // On the way there the column sweeps every x between where it rides now and
+                // col; what it meets while crossing counts as much as what waits at the end.
+                const float crossing = std::abs(x - m_playerX) / kCrossSpeed + m_reaction;
+                const float nowCol = m_playerX + kStackSideOffset;
+                const bool onTheWay = m_stackCount > 0 && s.zMin <= front + kRunSpeed * crossing &&
+                                      s.xMax >= std::min(nowCol, col) - half && s.xMin <= std::max(nowCol, col) + half;
+                if (onTheWay || (s.xMax >= col - half && s.xMin <= col + half)) {
                     // One the front bottle meets only after there is time to get clear of it
                     // (a reaction, and the lag of a long stack's sway) weighs little yet, so
                     // that bottles on the way to it are still gathered.

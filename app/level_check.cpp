@@ -280,6 +280,10 @@ std::string fixed1(double v) {
 
 } // namespace
 
+std::shared_ptr<platform::assets::FileAssetSource> singleLevelSource(const fs::path& assets, const fs::path& file) {
+    return std::make_shared<CheckedLevelSource>(assets, describeLevel(file, {}));
+}
+
 std::vector<std::string> judgeLevel(const LevelFigures& f) {
     std::vector<std::string> reasons;
     const struct {

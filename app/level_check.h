@@ -5,8 +5,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace platform::assets {
+class FileAssetSource;
+}
 
 namespace app {
 
@@ -38,5 +43,11 @@ struct LevelFigures {
     std::vector<PlayOutcome> fingers60, fingers300; // lanes −3..13
 };
 std::vector<std::string> judgeLevel(const LevelFigures& figures);
+
+// The assets folder as it stands, but with its list of levels holding only the level in `file`:
+// the game scene then plays that level at saved level 1. Throws LoadError for a missing file or a
+// level file without a level object.
+std::shared_ptr<platform::assets::FileAssetSource> singleLevelSource(const std::filesystem::path& assets,
+                                                                      const std::filesystem::path& file);
 
 } // namespace app

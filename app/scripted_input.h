@@ -8,10 +8,10 @@
 
 #include "platform/core/engine_service.h"
 #include "platform/input/input_script.h"
-#include "platform/window/window.h"
 #include "platform/input/input_service.h"
 #include "platform/input/steering_finger.h"
 #include "platform/ui/ui_system.h"
+#include "platform/window/window.h"
 
 namespace app {
 

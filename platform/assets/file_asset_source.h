@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/json_document.h"
 #include "platform/core/asset_database.h"
 
 namespace platform::assets {
@@ -55,6 +56,8 @@ private:
 
     std::filesystem::path m_root;
     std::vector<ObjectListTranslator> m_translators;
+    // The scene list as last read, to place faults of the scenes it names.
+    std::shared_ptr<const JsonDocument> m_sceneList;
 };
 
 } // namespace platform::assets

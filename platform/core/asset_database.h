@@ -20,6 +20,7 @@ struct ObjectListDesc;
 struct ObjectTemplate;
 struct SceneDesc;
 struct SettingsDesc;
+class SourceLocator;
 
 struct ProjectSettings {
     // Type names whose components are created first, in this order; "*" stands for every type
@@ -28,6 +29,8 @@ struct ProjectSettings {
     // The scene list: index 0 is the start-up scene.
     std::vector<std::string> scenes;
     int targetFrameRate = 60;
+    // Places faults of the scene list in its file (null when it has none).
+    std::shared_ptr<const SourceLocator> sceneList;
 
     // Sort key of a component type within a scene's creation order.
     int creationRank(const std::string& typeName) const;

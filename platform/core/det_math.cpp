@@ -103,10 +103,19 @@ double atanUnit(double t) {
 // atan of t >= 0 (infinity included).
 double atanPositive(double t) { return t <= 1.0 ? atanUnit(t) : kHalfPi - atanUnit(1.0 / t); }
 
-// e^r on |r| <= ln(2) / 2: Taylor to r^16, the rest below 1e-21.
+// 1 / k! for k from 0 (each a rounded quotient of the one before: the later coefficients carry
+// a few units of rounding in terms far below the result's last bit).
+constexpr std::array<double, 15> kInverseFactorials = [] {
+    std::array<double, 15> c{};
+    c[0] = 1.0;
+    for (size_t k = 1; k < c.size(); ++k) c[k] = c[k - 1] / static_cast<double>(k);
+    return c;
+}();
+
+// e^r on |r| <= ln(2) / 2: Taylor to r^14, the rest below 1e-17 of the result.
 double expPoly(double r) {
-    double p = 1.0;
-    for (int n = 16; n >= 1; --n) p = 1.0 + r * p / n;
+    double p = kInverseFactorials.back();
+    for (size_t k = kInverseFactorials.size() - 1; k-- > 0;) p = kInverseFactorials[k] + r * p;
     return p;
 }
 

@@ -147,7 +147,13 @@ SceneObject& SceneBuilder::createTree(const ObjectDesc& desc, Scope& scope, Scen
     if (desc.rotation) t.setLocalRotation(quatFromEuler(*desc.rotation));
     if (desc.scale) t.setLocalScale(*desc.scale);
     if (!desc.id.empty()) {
-        if (!scope.ids->emplace(desc.id, obj).second) fail(scope, desc.path.child("id"), "duplicate id \"" + desc.id + "\"");
+        if (!scope.ids->emplace(desc.id, obj).second) {
+            if (scope.includedBefore)
+                fail(*scope.includedBy, scope.includePath,
+                     "@levels/" + scope.includeChain.back() + " is included more than once, so its id \"" + desc.id +
+                         "\" would stand for two objects");
+            fail(scope, desc.path.child("id"), "duplicate id \"" + desc.id + "\"");
+        }
     }
     for (const auto& child : desc.children) createEntry(child, scope, obj, depth);
     return *obj;

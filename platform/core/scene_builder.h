@@ -51,6 +51,11 @@ private:
         // led here refuses cycles.
         bool mayInclude = false;
         std::vector<std::string> includeChain;
+        // For an included list: the scope and the record that include it, and whether the same list
+        // was included before in this build (its ids then clash, through no fault of its own).
+        const Scope* includedBy = nullptr;
+        JsonPath includePath;
+        bool includedBefore = false;
     };
     struct PendingFields {
         Component* component;
@@ -83,6 +88,7 @@ private:
     std::vector<std::string> m_notedTemplates;
     std::vector<std::shared_ptr<const ObjectTemplate>> m_keepAlive;
     std::vector<std::unique_ptr<ObjectListDesc>> m_includedLists;
+    std::unordered_map<std::string, int> m_includeCounts; // by object list name
     // Where a bound is reported: the record that placed what crosses it.
     struct Origin {
         const Scope* scope = nullptr;

@@ -216,13 +216,15 @@ bool CameraFrame::ensurePrograms() {
     m_programsTried = true;
     std::string error;
     const std::string fragment = std::string(kDepthNormalsPackingGlsl) + kDepthNormalsFragment;
-    if (!m_depthNormals.build(kDepthNormalsVertex, fragment.c_str(), error)) {
+    Device& device = m_scene->device();
+    m_depthNormals = device.createProgram(kDepthNormalsVertex, fragment, error);
+    if (!m_depthNormals) {
         warnOnce("Renderer: the depth-and-normals shader does not build (" + error + "); the camera passes are off");
         return false;
     }
-    m_uModelView = m_depthNormals.uniform("uModelView");
-    m_uProjection = m_depthNormals.uniform("uProjection");
-    m_uNormal = m_depthNormals.uniform("uNormal");
+    m_uModelView = device.uniformLocation(m_depthNormals, "uModelView");
+    m_uProjection = device.uniformLocation(m_depthNormals, "uProjection");
+    m_uNormal = device.uniformLocation(m_depthNormals, "uNormal");
     glGenVertexArrays(1, &m_emptyVao);
     m_programsOk = true;
     return true;
@@ -266,23 +268,20 @@ void CameraFrame::drawOpaques(const core::Material& overrideMaterial) {
                  kDepthNormalsShader + "\" can); nothing drawn");
         return;
     }
-    glUseProgram(m_depthNormals.id());
-    glUniformMatrix4fv(m_uProjection, 1, GL_FALSE, glm::value_ptr(m_data.projection));
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    Device& device = m_scene->device();
+    device.invalidate();
+    device.useProgram(m_depthNormals);
+    device.setUniform(m_uProjection, m_data.projection);
+    device.setState({DepthTest::Less, true, Blend::Off, Cull::Off, false});
     const glm::mat4 view = m_data.view;
-    m_scene->eachOpaque([&](GLuint vao, GLsizei count, const glm::mat4& model) {
+    m_scene->eachOpaque([&](VertexArrayHandle vertexArray, int count, const glm::mat4& model) {
         const glm::mat4 modelView = view * model;
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(modelView)));
-        glUniformMatrix4fv(m_uModelView, 1, GL_FALSE, glm::value_ptr(modelView));
-        glUniformMatrix3fv(m_uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-        glBindVertexArray(vao);
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+        device.setUniform(m_uModelView, modelView);
+        device.setUniform(m_uNormal, glm::transpose(glm::inverse(glm::mat3(modelView))));
+        device.bindVertexArray(vertexArray);
+        device.drawIndexed(count);
     });
-    glBindVertexArray(0);
+    device.bindVertexArray({});
 }
 
 void CameraFrame::blit(RenderTarget& source, RenderTarget& destination, const core::Material* material, int /*passIndex*/) {

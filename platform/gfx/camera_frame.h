@@ -96,8 +96,8 @@ private:
     std::vector<BlitProgram> m_blits;
     std::vector<const scene::Camera*> m_textureCameras;
     std::vector<std::string> m_warned;
-    GlProgram m_depthNormals;
-    GLint m_uModelView = -1, m_uProjection = -1, m_uNormal = -1;
+    ProgramHandle m_depthNormals;
+    int m_uModelView = -1, m_uProjection = -1, m_uNormal = -1;
     GLuint m_emptyVao = 0;
     GLuint m_screenFbo = 0; // the framebuffer bound when the frame began (the window's)
     bool m_programsTried = false, m_programsOk = false;

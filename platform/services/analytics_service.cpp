@@ -23,6 +23,14 @@ void AnalyticsService::levelStarted(int level, const AnalyticsParams& params) { 
 void AnalyticsService::levelCompleted(int level, const AnalyticsParams& params) { record(kLevelCompleted, level, params); }
 void AnalyticsService::levelFailed(int level, const AnalyticsParams& params) { record(kLevelFailed, level, params); }
 
+void AnalyticsService::coinsEarned(int level, int coins, int total) {
+    record(kCoinsEarned, level, {{"coins", std::to_string(coins)}, {"total", std::to_string(total)}});
+}
+
+void AnalyticsService::skinBought(int level, int skinId, int price) {
+    record(kSkinBought, level, {{"skin", std::to_string(skinId)}, {"price", std::to_string(price)}});
+}
+
 void AnalyticsService::record(std::string_view event, int level, const AnalyticsParams& params) {
     // Events are rare (a few per level), so dropping the oldest by a shift costs nothing noticeable.
     if (m_events.size() == kKeptEvents) m_events.erase(m_events.begin());

@@ -22,7 +22,7 @@ namespace platform::services {
 using AnalyticsParams = std::map<std::string, std::string>;
 
 struct AnalyticsEvent {
-    std::string event; // "level_started", "level_completed" or "level_failed"
+    std::string event; // "level_started", "level_completed", "level_failed", "coins_earned" or "skin_bought"
     int level = 0;
     uint64_t frame = 0; // Time::frameIndex() when it was recorded (from 0)
     AnalyticsParams params;
@@ -33,6 +33,8 @@ public:
     static constexpr std::string_view kLevelStarted = "level_started";
     static constexpr std::string_view kLevelCompleted = "level_completed";
     static constexpr std::string_view kLevelFailed = "level_failed";
+    static constexpr std::string_view kCoinsEarned = "coins_earned";
+    static constexpr std::string_view kSkinBought = "skin_bought";
     // Events kept in memory for tests and the state dump; older ones live only in the file, so a
     // long session's memory stays flat.
     static constexpr size_t kKeptEvents = 300;
@@ -46,6 +48,10 @@ public:
     void levelStarted(int level, const AnalyticsParams& params = {});
     void levelCompleted(int level, const AnalyticsParams& params = {});
     void levelFailed(int level, const AnalyticsParams& params = {});
+    // The reward of a won level: `coins` added to the total after `level`, the total now `total`.
+    void coinsEarned(int level, int coins, int total);
+    // A skin bought in the shop during `level`: its stable id and what it cost.
+    void skinBought(int level, int skinId, int price);
 
     // The most recent events (at most kKeptEvents), oldest first.
     const std::vector<AnalyticsEvent>& events() const { return m_events; }

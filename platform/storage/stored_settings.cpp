@@ -199,7 +199,7 @@ bool StoredSettings::setAsidePendingFile() {
     }
     SetAsideResult aside = setAsideFile(m_file);
     if (aside.newPath.empty()) {
-        m_log.warning("stored settings: not saving to " + m_file.string() +
+        saveWarning("stored settings: not saving to " + m_file.string() +
                       ": the unreadable file there still cannot be set aside (" + aside.error + ")");
         return false;
     }
@@ -208,13 +208,20 @@ bool StoredSettings::setAsidePendingFile() {
     return true;
 }
 
+void StoredSettings::saveWarning(const std::string& text) {
+    // A folder that stays read-only fails every save the same way; once is enough to say so.
+    if (text == m_lastSaveWarning) return;
+    m_lastSaveWarning = text;
+    m_log.warning(text);
+}
+
 bool StoredSettings::save() {
     if (m_damagedFileInPlace && !setAsidePendingFile()) return false;
 
     const std::filesystem::path folder = m_file.parent_path();
     if (!folder.empty()) {
         if (auto error = ensureFolder(folder)) {
-            m_log.warning("stored settings: cannot save " + m_file.string() + ": " + *error);
+            saveWarning("stored settings: cannot save " + m_file.string() + ": " + *error);
             return false;
         }
     }
@@ -226,7 +233,7 @@ bool StoredSettings::save() {
         for (const auto& [key, value] : m_values) document[key] = value;
         text = document.dump(2) + "\n";
     } catch (const Json::exception& error) {
-        m_log.warning("stored settings: cannot save " + m_file.string() + ": " + readableJsonError(error));
+        saveWarning("stored settings: cannot save " + m_file.string() + ": " + readableJsonError(error));
         return false;
     }
 
@@ -235,10 +242,11 @@ bool StoredSettings::save() {
     // A process that died there would neither log nor mark anything as saved.
     if (crashBeforeRename) return false;
     if (!written.replaced) {
-        m_log.warning("stored settings: cannot save " + m_file.string() + ": " + written.problem);
+        saveWarning("stored settings: cannot save " + m_file.string() + ": " + written.problem);
         return false;
     }
-    if (!written.problem.empty()) m_log.warning("stored settings: " + written.problem);
+    if (!written.problem.empty()) saveWarning("stored settings: " + written.problem);
+    else m_lastSaveWarning.clear();
     m_dirty = false;
     if (m_afterSave) m_afterSave();
     return true;

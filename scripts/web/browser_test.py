@@ -3,7 +3,9 @@
   1. three levels under --autoplay at a fixed 1/60 s step give the native binary's summary line;
   2. a drag of browser touch events moves the hand as the same drag of the engine's input script
      moves it natively;
-  3. the saved level survives a reload of the page.
+  3. the saved level survives a reload of the page;
+  4. the canvas follows the screen and its rotation at the device's pixel ratio, capped near 1080
+     pixels across; without WebGL 2 the page says so.
   browser_test.py --site build-web/site --native build/app/scentstack [--only NAME]"""
 
 import argparse
@@ -180,7 +182,48 @@ def test_saved_level_survives_a_reload(chromium, base, native):
     print("reload: the saved level %d survived" % saved)
 
 
+def canvas_size(page):
+    return page.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
+
+
+def test_canvas_follows_the_screen(chromium, base, native):
+    # A 3x phone in portrait: 1170 device pixels across, drawn at 1080.
+    page = chromium.new_page(390, 844, 3.0, origin=base)
+    page.load(page_url(base, ["--seed", str(SEED)]))
+    page.wait_for("window.scentstackStarted && Module._scentstack_web_frames() >= 2", 120, "the game's first frames")
+    cases = [((390, 844), (1080, 2337)),   # portrait, capped at 1080 across
+             ((844, 390), (1080, 499)),    # turned to landscape: still 1080 across
+             ((360, 640), (1080, 1920))]   # a smaller phone at its full 3x
+    for (width, height), expected in cases:
+        page.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height, "deviceScaleFactor": 3,
+                                                         "mobile": True})
+        try:
+            got = page.wait_for("(function () { var c = document.getElementById('canvas');"
+                                " return c.width === %d && c.height === %d ? [c.width, c.height] : null; })()"
+                                % expected, 20, "a %dx%d drawable" % expected)
+        except browser.BrowserError:
+            raise AssertionError("a %dx%d screen at 3x: the canvas is %s, expected %s"
+                                 % (width, height, canvas_size(page), list(expected)))
+    scrolls = page.evaluate("[document.documentElement.scrollWidth > innerWidth, document.documentElement.scrollHeight > innerHeight]")
+    if any(scrolls):
+        raise AssertionError("the page scrolls: %s" % scrolls)
+    print("canvas: %s" % ", ".join("%dx%d -> %dx%d" % (w, h, a, b) for (w, h), (a, b) in cases))
+
+
+def test_no_webgl2_is_said_plainly(chromium, base, native):
+    with browser.Chromium(browser.find_chromium(), 390, 844, 1.0, extra_args=["--disable-webgl"]) as bare:
+        page = bare.new_page(origin=base)
+        page.load(base)
+        text = page.wait_for("(function () { var s = document.getElementById('status').textContent;"
+                             " return /WebGL 2/.test(s) ? s : ''; })()", 20, "the page's word on WebGL 2")
+        if page.evaluate("typeof Module.calledRun !== 'undefined' || !!document.querySelector('script[src=\"scentstack.js\"]')"):
+            raise AssertionError("the page loaded the game where it cannot draw")
+    print("no WebGL 2: \"%s\"" % text)
+
+
 TESTS = {
+    "webgl": test_no_webgl2_is_said_plainly,
+    "canvas": test_canvas_follows_the_screen,
     "autoplay": test_autoplay_matches_native,
     "drag": test_touch_drag_moves_the_hand,
     "reload": test_saved_level_survives_a_reload,

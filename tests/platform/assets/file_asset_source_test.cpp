@@ -406,4 +406,57 @@ TEST_F(AssetFolder, OtherFilesAreReadThroughTheSourceAndNeverFromOutsideIt) {
     }
 }
 
+TEST_F(AssetFolder, FaultsOfTheSceneListAreTheListsAtTheirPlace) {
+    const std::string list = (root / "scenes" / "index.json").string();
+    const std::string longName(300, 'a');
+    // A name past the file system's limits is refused as the list's fault, never as a raw error.
+    write("scenes/index.json", "{\"scenes\": [\"Main\", \"" + longName + "\"]}");
+    try {
+        engine();
+        ADD_FAILURE() << "a very long scene name was accepted";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  list + ":1:21: scenes[1]: bad scene name \"" + std::string(60, 'a') + "...\": longer than 200 characters");
+    }
+
+    write("scenes/index.json", "{\"scenes\": []}");
+    try {
+        engine()->loadScene(0);
+        ADD_FAILURE() << "an empty scene list gave a start-up scene";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(std::string(e.what()), list + ":1:12: scenes: the scene list is empty; its first scene is the start-up scene");
+    }
+
+    write("scenes/index.json", "{\"scenes\": [\n  \"Main\",\n  \"Gone\"\n]}");
+    write("scenes/Main.json", R"({"objects": []})");
+    try {
+        engine()->loadScene(1);
+        ADD_FAILURE() << "a missing scene of the list loaded";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(std::string(e.what()), list + ":3:3: scenes[1]: the scene \"Gone\": " + (root / "scenes" / "Gone.json").string() +
+                                             ": no such scene file");
+    }
+}
+
+TEST_F(AssetFolder, AListIncludedTwiceIsTheFaultOfTheSecondInclude) {
+    fs::create_directories(root / "levels");
+    write("levels/One.json", R"({"objects": [{"id": "start", "name": "Start"}]})");
+    write("scenes/Main.json", "{\"objects\": [\n  {\"include\": \"@levels/One\"},\n  {\"include\": \"@levels/One\"}\n]}");
+    auto e = engine();
+    try {
+        e->loadScene("Main");
+        FAIL() << "accepted";
+    } catch (const LoadError& err) {
+        EXPECT_EQ(std::string(err.what()), (root / "scenes" / "Main.json").string() +
+                                               ":3:15: objects[1].include: @levels/One is included more than once, so its "
+                                               "id \"start\" would stand for two objects");
+    }
+    // A list without ids may stand in two places.
+    write("levels/Plain.json", R"({"objects": [{"name": "Tree"}]})");
+    write("scenes/Main.json", R"({"objects": [{"include": "@levels/Plain"}, {"name": "P", "children": [{"include": "@levels/Plain"}]}]})");
+    EXPECT_NO_THROW(e->loadScene("Main"));
+    EXPECT_TRUE(e->scene().find("Tree"));
+}
+
 } // namespace
+

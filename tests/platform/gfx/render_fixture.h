@@ -17,8 +17,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/screen.h"
 #include "platform/gfx/renderer.h"
-#include "platform/window/window.h"
 #include "platform/ui/ui_system.h"
+#include "platform/window/window.h"
 
 namespace render_test {
 
