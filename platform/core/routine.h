@@ -2,7 +2,18 @@
 // A routine is owned by the behaviour that started it and ends with it (destroyed or deactivated).
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's C++ library (libc++ 13) has the coroutine types only under std::experimental,
+// where its compiler also finds them.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+} // namespace std
+#endif
 #include <cstdint>
 #include <exception>
 #include <utility>

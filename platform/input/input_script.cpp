@@ -3,9 +3,11 @@
 #include "platform/storage/file_io.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace platform::input {
@@ -28,6 +30,25 @@ std::vector<std::string_view> splitWords(std::string_view line) {
 }
 
 std::string quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+
+// The whole of `word` as a float, in from_chars' general format (no sign before digits but a
+// minus, no hexadecimal, no spaces).
+bool parseFloat(std::string_view word, float& value) {
+#if defined(_LIBCPP_VERSION)
+    // libc++ (the browser build's, and clang's native one) has no floating-point from_chars; strtof in the C locale
+    // reads the same words once the forms from_chars refuses are turned away.
+    if (word.empty() || word.find_first_of("xX \t\n\r\f\v") != std::string_view::npos || word.front() == '+')
+        return false;
+    const std::string text(word);
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtof(text.c_str(), &end);
+    return end == text.c_str() + text.size() && errno != ERANGE;
+#else
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return error == std::errc() && end == word.data() + word.size();
+#endif
+}
 
 std::string countOf(size_t count, std::string_view noun) {
     return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
@@ -103,8 +124,7 @@ private:
 
     float coordinate(std::string_view word, std::string_view name) const {
         float value = 0.0f;
-        auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+        if (!parseFloat(word, value) || !std::isfinite(value))
             fail("bad " + std::string(name) + ": expected a number, found " + quoted(word));
         return value;
     }

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ enum class LoadOutcome {
 
 class StoredSettings {
 public:
+    // The largest settings file read; a larger one is set aside as damaged.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+
     // Test hook: a point at which save() stops as if the process had died there.
     enum class Fault { None, CrashBeforeRename };
 
@@ -45,8 +49,8 @@ public:
     void deleteAll();
 
     // Writes every value to the file atomically, creating its folder if needed. On failure logs a
-    // warning naming the file and the OS error, leaves the old file as it was, keeps dirty() and
-    // returns false.
+    // warning naming the file and the OS error (not again while the same one repeats), leaves the
+    // old file as it was, keeps dirty() and returns false.
     bool save();
 
     // True when the store holds changes that save() has not written yet.
@@ -57,11 +61,17 @@ public:
 
     const std::filesystem::path& file() const { return m_file; }
 
+    // Called after each successful save: where files are only a cache of the real storage (the
+    // browser's), the platform writes them back there.
+    void setAfterSave(std::function<void()> hook) { m_afterSave = std::move(hook); }
+
     // Test hook: makes later saves stop at `fault` (Fault::None restores normal saving).
     void setFaultInjection(Fault fault) { m_fault = fault; }
 
 private:
     bool setAsidePendingFile();
+    // Logs a warning of save(), unless it is the same as the last one.
+    void saveWarning(const std::string& text);
 
     std::filesystem::path m_file;
     core::Log& m_log;
@@ -70,6 +80,8 @@ private:
     // A damaged file that could not be renamed must not be overwritten by the next save.
     bool m_damagedFileInPlace = false;
     Fault m_fault = Fault::None;
+    std::function<void()> m_afterSave;
+    std::string m_lastSaveWarning;
 };
 
 } // namespace platform::storage

@@ -293,7 +293,7 @@ TEST_F(StoredSettingsTest, UnreadableFileIsSetAsideToo) {
     StoredSettings settings(settingsFile(), log);
     ASSERT_EQ(settings.load(), LoadOutcome::SetAside);
     EXPECT_TRUE(std::filesystem::is_directory(besideSettings(".corrupt-1") / "inside"));
-    EXPECT_TRUE(log.contains(std::string("cannot read it: ") + std::strerror(EISDIR)));
+    EXPECT_TRUE(log.contains("cannot read it: it is a folder, not a regular file"));
 
     settings.setInt("a", 1);
     EXPECT_TRUE(settings.save());
@@ -343,6 +343,32 @@ TEST_F(StoredSettingsTest, FailedWriteLeavesTheOldFileUntouched) {
     EXPECT_NE(lines[0].find(std::strerror(EISDIR)), std::string::npos) << lines[0];
 }
 
+TEST_F(StoredSettingsTest, ARepeatedSaveFailureIsSaidOnceAndAgainOnlyWhenItsReasonChanges) {
+    StoredSettings settings(settingsFile(), log);
+    settings.load();
+    // Every save meets the same obstacle, as in a read-only data folder.
+    std::filesystem::create_directories(besideSettings(".tmp") / "inside");
+    for (int level = 1; level <= 5; ++level) {
+        settings.setInt("CURRENT_LEVEL", level);
+        EXPECT_FALSE(settings.save());
+    }
+    EXPECT_EQ(warnings().size(), 1u);
+
+    std::filesystem::remove_all(besideSettings(".tmp"));
+    std::filesystem::create_directories(settingsFile() / "inside");
+    EXPECT_FALSE(settings.save());
+    EXPECT_FALSE(settings.save());
+    ASSERT_EQ(warnings().size(), 2u) << "a new reason is said";
+    EXPECT_NE(warnings()[1].find("cannot replace"), std::string::npos) << warnings()[1];
+
+    std::filesystem::remove_all(settingsFile());
+    EXPECT_TRUE(settings.save());
+    std::filesystem::create_directories(besideSettings(".tmp") / "inside");
+    settings.setInt("CURRENT_LEVEL", 9);
+    EXPECT_FALSE(settings.save());
+    EXPECT_EQ(warnings().size(), 3u) << "a failure after a good save is said again";
+}
+
 TEST_F(StoredSettingsTest, FailedRenameRemovesTheTemporaryFile) {
     StoredSettings settings(settingsFile(), log);
     settings.load();
@@ -369,3 +395,23 @@ TEST_F(StoredSettingsTest, KeyThatCannotBeWrittenAsJsonFailsTheSaveWithAWarning)
 }
 
 } // namespace
+
+TEST_F(StoredSettingsTest, AfterSaveHookSeesTheWrittenFileAndNeverAFailedSave) {
+    StoredSettings settings(settingsFile(), log);
+    settings.load();
+    std::vector<std::string> seen; // the file's contents each time the hook ran
+    settings.setAfterSave([&] { seen.push_back(readText(settingsFile())); });
+    settings.setInt("CURRENT_LEVEL", 4);
+    ASSERT_TRUE(settings.save());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("\"CURRENT_LEVEL\": 4"), std::string::npos) << seen[0];
+
+    // A save that fails (its folder cannot be made) leaves the storage as it was: no write-back.
+    writeText(temp.path() / "blocker", "not a folder");
+    StoredSettings blocked(temp.path() / "blocker" / "settings.json", log);
+    int blockedCalls = 0;
+    blocked.setAfterSave([&] { ++blockedCalls; });
+    blocked.setInt("a", 1);
+    EXPECT_FALSE(blocked.save());
+    EXPECT_EQ(blockedCalls, 0);
+}
