@@ -25,9 +25,6 @@ protected:
         fs::copy(source, assets, fs::copy_options::recursive);
         fs::copy_file(fs::path(SCENTSTACK_TEST_DATA) / "runner" / "level1_faucet_over_nothing.json",
                       assets / "levels" / "Level01.json", fs::copy_options::overwrite_existing);
-        fs::remove(assets / "levels" / "Level01.tmj");
-        // A level written as an object list keeps its own level object's id.
-        std::ofstream(assets / "levels" / "LevelList.json") << R"({ "levels": [ { "map": "Level01", "id": "level1" } ] })";
         fs::create_directories(data);
         std::ofstream(data / "settings.json") << "{ \"CURRENT_LEVEL\": 1, \"GAME_TYPE_0\": 1 }\n";
     }
