@@ -119,11 +119,28 @@ double expPoly(double r) {
     return p;
 }
 
-// e^x for x whose result is within float's range or a little outside it.
+// e^x for x (in double) whose result is within float's range or a little outside it.
 double expNear(double x) {
     const double k = nearest(x * kInvLn2);
     const double r = (x - k * kLn2Hi) - k * kLn2Lo;
     return std::ldexp(expPoly(r), static_cast<int>(k));
+}
+
+// log x for a finite x > 0, in double precision.
+double logPositive(double x) {
+    int e = 0;
+    double m = std::frexp(x, &e); // exact: m in [0.5, 1)
+    if (m < kSqrtHalf) {
+        m *= 2.0;
+        --e;
+    }
+    // log m = 2 atanh(f) with |f| <= 0.1716: the series to f^25 leaves less than 1e-19.
+    const double f = (m - 1.0) / (m + 1.0);
+    const double z = f * f;
+    double p = 0.0;
+    for (size_t k = kAtanhCoefficients.size() - 1; k >= 1; --k) p = kAtanhCoefficients[k] + z * p;
+    const double logM = 2.0 * (f + f * z * p);
+    return e * kLn2Hi + (e * kLn2Lo + logM);
 }
 
 } // namespace
@@ -222,19 +239,46 @@ float log(float x) {
     if (x < 0.0f) return kNaN;
     if (x == 0.0f) return -kInf;
     if (std::isinf(x)) return x;
-    int e = 0;
-    double m = std::frexp(static_cast<double>(x), &e); // exact: m in [0.5, 1)
-    if (m < kSqrtHalf) {
-        m *= 2.0;
-        --e;
+    return static_cast<float>(logPositive(x));
+}
+
+namespace {
+
+// x^y for float or double with the C library's special cases, in its order of precedence;
+// `magnitudeOf(t)` gives e^t, t = y log |x|, rounded to T.
+template <typename T, typename Magnitude>
+T powWith(T x, T y, Magnitude magnitudeOf) {
+    constexpr T inf = std::numeric_limits<T>::infinity();
+    if (y == T(0) || x == T(1)) return T(1);
+    if (std::isnan(x) || std::isnan(y)) return x + y;
+    const bool yInteger = std::isfinite(y) && std::floor(y) == y;
+    const bool yOdd = yInteger && std::fmod(y, T(2)) != T(0);
+    if (std::isinf(y)) {
+        const T ax = std::abs(x);
+        if (ax == T(1)) return T(1);
+        return (ax < T(1)) == (y < T(0)) ? inf : T(0);
     }
-    // log m = 2 atanh(f) with |f| <= 0.1716: the series to f^25 leaves less than 1e-19.
-    const double f = (m - 1.0) / (m + 1.0);
-    const double z = f * f;
-    double p = 0.0;
-    for (size_t k = kAtanhCoefficients.size() - 1; k >= 1; --k) p = kAtanhCoefficients[k] + z * p;
-    const double logM = 2.0 * (f + f * z * p);
-    return static_cast<float>(e * kLn2Hi + (e * kLn2Lo + logM));
+    if (x == T(0) || std::isinf(x)) {
+        // 0^y and inf^y: zero or infinity, negative only for a negative base and an odd power.
+        const bool large = (x == T(0)) == (y < T(0));
+        const T magnitude = large ? inf : T(0);
+        return std::signbit(x) && yOdd ? -magnitude : magnitude;
+    }
+    if (x < T(0) && !yInteger) return std::numeric_limits<T>::quiet_NaN();
+    const T magnitude = magnitudeOf(static_cast<double>(y) * logPositive(std::abs(static_cast<double>(x))));
+    return x < T(0) && yOdd ? -magnitude : magnitude;
+}
+
+} // namespace
+
+float pow(float x, float y) {
+    return powWith(x, y, [](double t) { return t > 88.8 ? kInf : t < -104.0 ? 0.0f : toFloat(expNear(t)); });
+}
+
+double pow(double x, double y) {
+    return powWith(x, y, [](double t) {
+        return t > 709.8 ? std::numeric_limits<double>::infinity() : t < -745.2 ? 0.0 : expNear(t);
+    });
 }
 
 } // namespace platform::core::detmath

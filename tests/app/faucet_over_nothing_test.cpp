@@ -19,7 +19,8 @@ namespace {
 class FaucetOverNothingTest : public ::testing::TestWithParam<int> {
 protected:
     FaucetOverNothingTest() : dir("faucet") {
-        // The project's assets with the first level swapped for the layout under test.
+        // The project's assets with the first level swapped for the layout under test: an object
+        // list at levels/Level01.json is read in place of the map Level01.tmj.
         const fs::path source = fs::path(SCENTSTACK_TEST_DATA) / ".." / ".." / "assets";
         fs::copy(source, assets, fs::copy_options::recursive);
         fs::copy_file(fs::path(SCENTSTACK_TEST_DATA) / "runner" / "level1_faucet_over_nothing.json",

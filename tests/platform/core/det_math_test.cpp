@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "platform/core/det_math.h"
 
@@ -107,6 +108,48 @@ TEST(DetMathTest, Atan2StaysWithinHalfAnUlpAndABitInEveryQuadrant) {
     EXPECT_LE(worst, kMaxUlps);
 }
 
+// Bases from tiny to large (negative ones with whole powers) against powers of either sign,
+// fractions to small powers among them, as scaling a per-frame fraction by the frame time needs.
+TEST(DetMathTest, PowStaysWithinHalfAnUlpAndABit) {
+    double worst = 0.0;
+    float worstX = 0, worstY = 0;
+    for (int i = 0; i < 600; ++i) {
+        const float x = std::ldexp(1.0f + static_cast<float>(i % 97) / 97.0f, i / 10 - 30);
+        for (int j = -200; j <= 200; ++j) {
+            const float y = static_cast<float>(j) * 0.173f;
+            for (const auto& [base, power] : {std::pair{x, y}, std::pair{-x, std::round(y)}}) {
+                const long double truth = std::pow(static_cast<long double>(base), static_cast<long double>(power));
+                if (std::abs(truth) > 3.4e38L || std::abs(truth) < 1.2e-38L) continue; // beyond the normal floats
+                const double off = ulpsOff(dm::pow(base, power), truth);
+                if (off > worst) {
+                    worst = off;
+                    worstX = base;
+                    worstY = power;
+                }
+            }
+        }
+    }
+    EXPECT_LE(worst, kMaxUlps) << "pow(" << worstX << ", " << worstY << ")";
+}
+
+// The double-precision version, as the clock uses it (1 - (1 - fraction)^frames) and beyond.
+TEST(DetMathTest, PowInDoublesStaysWithinItsDocumentedError) {
+    for (double x : {1e-300, 1e-9, 0.05, 0.5, 0.9, 0.999, 1.0000001, 1.5, 2.0, 77.0, 1e150}) {
+        for (double y : {-3.25, -1.0, 0.2, 0.5, 1.0, 1.7, 2.0, 3.0, 11.5, 60.0}) {
+            const long double truth = std::pow(static_cast<long double>(x), static_cast<long double>(y));
+            if (!(truth < 1.7e308L && truth > 2.3e-308L)) continue; // beyond the normal doubles
+            const double got = dm::pow(x, y);
+            const double bound = (std::abs(y * std::log(x)) + 4.0) * 0x1p-52;
+            EXPECT_LE(static_cast<double>(std::abs((got - truth) / truth)), bound) << "pow(" << x << ", " << y << ")";
+        }
+    }
+    EXPECT_DOUBLE_EQ(dm::pow(-2.0, 3.0), -8.0);
+    EXPECT_EQ(dm::pow(0.0, -1.0), std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(dm::pow(-2.0, 0.5)));
+    EXPECT_EQ(dm::pow(10.0, 400.0), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(dm::pow(10.0, -400.0), 0.0);
+}
+
 // Arguments with an exactly known answer, and the C library's special values.
 struct Exact {
     const char* call;
@@ -156,7 +199,18 @@ INSTANTIATE_TEST_SUITE_P(
         // The float nearest e lies below e: its logarithm rounds to the float below 1.
         Exact{"log(e)", dm::log(std::numbers::e_v<float>), 1.0f - 0x1p-24f}, Exact{"log(0)", dm::log(0.0f), -kInf},
         Exact{"log(-0)", dm::log(-0.0f), -kInf}, Exact{"log(-1)", dm::log(-1.0f), kNaN}, Exact{"log(inf)", dm::log(kInf), kInf},
-        Exact{"log(smallest)", dm::log(0x1p-149f), -103.27893f}));
+        Exact{"log(smallest)", dm::log(0x1p-149f), -103.27893f}, Exact{"pow(nan, 0)", dm::pow(kNaN, 0.0f), 1.0f},
+        Exact{"pow(1, nan)", dm::pow(1.0f, kNaN), 1.0f}, Exact{"pow(2, nan)", dm::pow(2.0f, kNaN), kNaN},
+        Exact{"pow(2, 10)", dm::pow(2.0f, 10.0f), 1024.0f}, Exact{"pow(-2, 3)", dm::pow(-2.0f, 3.0f), -8.0f},
+        Exact{"pow(-2, 0.5)", dm::pow(-2.0f, 0.5f), kNaN}, Exact{"pow(9, 0.5)", dm::pow(9.0f, 0.5f), 3.0f},
+        Exact{"pow(-1, inf)", dm::pow(-1.0f, kInf), 1.0f}, Exact{"pow(0.5, -inf)", dm::pow(0.5f, -kInf), kInf},
+        Exact{"pow(0.5, inf)", dm::pow(0.5f, kInf), 0.0f}, Exact{"pow(3, -inf)", dm::pow(3.0f, -kInf), 0.0f},
+        Exact{"pow(-0, -3)", dm::pow(-0.0f, -3.0f), -kInf}, Exact{"pow(-0, -2)", dm::pow(-0.0f, -2.0f), kInf},
+        Exact{"pow(-0, 3)", dm::pow(-0.0f, 3.0f), -0.0f}, Exact{"pow(0, 0.5)", dm::pow(0.0f, 0.5f), 0.0f},
+        Exact{"pow(-inf, 3)", dm::pow(-kInf, 3.0f), -kInf}, Exact{"pow(-inf, -3)", dm::pow(-kInf, -3.0f), -0.0f},
+        Exact{"pow(-inf, 2)", dm::pow(-kInf, 2.0f), kInf}, Exact{"pow(inf, -0.5)", dm::pow(kInf, -0.5f), 0.0f},
+        Exact{"pow(10, 39)", dm::pow(10.0f, 39.0f), kInf}, Exact{"pow(-10, 39)", dm::pow(-10.0f, 39.0f), -kInf},
+        Exact{"pow(10, -50)", dm::pow(10.0f, -50.0f), 0.0f}));
 
 // Far beyond the accurate range the functions still give a value of the right size.
 TEST(DetMathTest, HugeArgumentsStayBounded) {
