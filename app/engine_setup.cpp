@@ -1,5 +1,7 @@
 #include "app/engine_setup.h"
 
+#include "game/level_list_file.h"
+#include "game/level_map.h"
 #include "kit/save/player_toggles.h"
 #include "platform/assets/file_asset_source.h"
 #include "platform/audio/audio_service.h"
@@ -34,12 +36,11 @@ private:
     unsigned long m_seed;
 };
 // The renderer's features as the assets' "RenderSettings" asset sets them (the defaults without one).
-void installRenderPipeline(platform::core::Engine& engine, const std::filesystem::path& assetsDir) {
+void installRenderPipeline(platform::core::Engine& engine) {
     render::RenderSettings defaults;
     const render::RenderSettings* settings = &defaults;
     std::shared_ptr<const platform::core::SettingsAsset> asset;
-    std::error_code ec;
-    if (std::filesystem::exists(assetsDir / "settings" / (std::string(render::RenderSettings::kAssetName) + ".json"), ec)) {
+    if (engine.assets().source().hasFile(std::string("settings/") + render::RenderSettings::kAssetName + ".json")) {
         asset = engine.assets().settings(render::RenderSettings::kAssetName);
         settings = dynamic_cast<const render::RenderSettings*>(asset.get());
         if (!settings) {
@@ -57,9 +58,16 @@ std::filesystem::path defaultAssetsDir() { return SCENTSTACK_ASSETS_DIR; }
 const char* const kSoundsFile = "audio/Sounds.json";
 
 std::unique_ptr<platform::core::Engine> makeEngine(const EngineSetup& setup) {
+    const std::filesystem::path assets = setup.assetsDir.empty() ? defaultAssetsDir() : setup.assetsDir;
+    return makeEngine(setup, std::make_shared<platform::assets::FileAssetSource>(assets));
+}
+
+std::unique_ptr<platform::core::Engine> makeEngine(const EngineSetup& setup, std::shared_ptr<platform::assets::FileAssetSource> source) {
     using platform::core::FrameStage;
     const std::filesystem::path assets = setup.assetsDir.empty() ? defaultAssetsDir() : setup.assetsDir;
-    auto source = std::make_shared<platform::assets::FileAssetSource>(assets);
+    // Levels drawn in the level editor, and the list of levels, read as object lists.
+    source->addObjectListTranslator(level_map::readLevelMap);
+    source->addObjectListTranslator(level_list::readLevelList);
     auto engine = std::make_unique<platform::core::Engine>(source);
     engine->addService<SceneSeed>(*engine, setup.seed);
     engine->addService<platform::storage::SettingsService>(setup.dataDir, engine->log());
@@ -74,12 +82,12 @@ std::unique_ptr<platform::core::Engine> makeEngine(const EngineSetup& setup) {
                                                           engine->time());
     engine->addService<platform::services::AnalyticsService>(setup.dataDir, engine->log(), engine->time());
     // Headless runs play on the null back end; a window run may give it a device (app/audio_setup.h).
-    auto& audio = engine->addService<platform::audio::AudioService>(platform::audio::loadSoundBank(assets / kSoundsFile),
+    auto& audio = engine->addService<platform::audio::AudioService>(platform::audio::loadSoundBank(*source, kSoundsFile),
                                                                     engine->time(), engine->log());
     engine->addStageRunner(FrameStage::Render, audio);
     engine->addService<platform::services::DisplayOptions>();
     Reusable::Save::applyStoredToggles(*engine);
-    installRenderPipeline(*engine, setup.assetsDir.empty() ? defaultAssetsDir() : setup.assetsDir);
+    installRenderPipeline(*engine);
     return engine;
 }
 

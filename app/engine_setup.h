@@ -7,6 +7,10 @@
 
 #include "platform/core/engine.h"
 
+namespace platform::assets {
+class FileAssetSource;
+}
+
 namespace app {
 
 struct EngineSetup {
@@ -17,6 +21,9 @@ struct EngineSetup {
 
 // The engine with its services installed; throws LoadError when the project files are bad.
 std::unique_ptr<platform::core::Engine> makeEngine(const EngineSetup& setup);
+// The same on a given asset source (the level check's, which swaps the list of levels for the
+// level it checks); setup.assetsDir still names the folder of the sounds and the looks.
+std::unique_ptr<platform::core::Engine> makeEngine(const EngineSetup& setup, std::shared_ptr<platform::assets::FileAssetSource> source);
 // The project's own assets folder.
 std::filesystem::path defaultAssetsDir();
 // The recipes of the sounds and the music, in the assets folder.

@@ -95,12 +95,18 @@ ParseResult parseOptions(int argc, char** argv) {
         std::to_string(platform::core::kDefaultScreenSize.x) + "x" + std::to_string(platform::core::kDefaultScreenSize.y);
     cli.add_option("--size", size, "Screen size WxH in pixels (default " + defaultSize + ")");
     cli.add_flag("--autoplay", o.autoplay, "A driver plays through the pointer, as a person would");
+    cli.add_flag("--fixed-step", o.fixedStep, "Window runner: every frame advances the game by 1/--fps, whatever the real pace");
     std::string levels;
     auto* levelsOpt = cli.add_option("--levels", levels, "Play N levels in a row, then stop (1 to 100000)");
     std::string inspect;
     auto* inspectOpt = cli.add_option("--inspect", inspect, "Open the live inspector (F1) at start, on the object at PATH if given")
                            ->type_name("[PATH]")
                            ->expected(0, 1);
+    cli.add_option("--check-level", o.checkLevels, "Check these level files (.tmj or .json): layout rules, then headless plays")
+        ->type_name("FILE...");
+    cli.add_flag("--check-levels", o.checkAllLevels, "Check every level of the list of levels (assets/levels/LevelList.json)");
+    std::string jobs;
+    auto* jobsOpt = cli.add_option("--jobs", jobs, "The level check's plays run side by side in N processes (1 to 64, default 1)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -145,6 +151,8 @@ ParseResult parseOptions(int argc, char** argv) {
         if (auto fault = wholeNumber("--levels", levels, 1, 100000, n)) return refuse(*fault);
         o.levels = n;
     }
+    if (jobsOpt->count())
+        if (auto fault = wholeNumber("--jobs", jobs, 1, 64, o.jobs)) return refuse(*fault);
     if (inspectOpt->count()) {
         if (o.headless) return refuse("--inspect shows the inspector in the window; leave out --headless");
         o.inspect = inspect;

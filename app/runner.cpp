@@ -7,6 +7,7 @@
 #include "app/audio_setup.h"
 #include "app/autoplay_driver.h"
 #include "app/engine_setup.h"
+#include "app/level_check.h"
 #include "app/level_run.h"
 #include "app/options.h"
 #include "app/scripted_input.h"
@@ -40,11 +41,12 @@ int runMain(int argc, char** argv, const OverlayFactory& makeOverlay) {
     ParseResult parsed = parseOptions(argc, argv);
     if (parsed.exitCode >= 0) return parsed.exitCode;
     Options& o = parsed.options;
-    std::unique_ptr<platform::gfx::Window> window;
+    if (!o.checkLevels.empty() || o.checkAllLevels) return runLevelCheck({o.checkLevels, o.checkAllLevels, o.assetsDir, o.jobs});
+    std::unique_ptr<platform::window::Window> window;
     if (!o.headless) {
         std::string why;
         // A screenshot needs no screen: SDL's off-screen driver draws it just as well.
-        window = platform::gfx::Window::open({o.size, "Scent Stack", true, !o.screenshot.empty()}, why);
+        window = platform::window::Window::open({o.size, "Scent Stack", true, !o.screenshot.empty()}, why);
         if (!window) {
             if (!o.screenshot.empty()) return fail("--screenshot: " + why);
             // With nothing to watch, a run that is only started shows the game playing itself.

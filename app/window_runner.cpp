@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
-#include "platform/gfx/controller_rumble.h"
-#include "platform/gfx/frame_pacer.h"
 #include "platform/gfx/render_pipeline.h"
 #include "platform/gfx/renderer.h"
 #include "platform/services/display_options.h"
 #include "platform/services/haptics_service.h"
+#include "platform/services/rumble_haptic_backend.h"
+#include "platform/window/frame_pacer.h"
+#include "platform/window/sdl_rumble_device.h"
 #include "render/pipeline_setup.h"
 
 namespace app {
@@ -18,7 +19,7 @@ namespace {
 // the frames the runner wants drawn.
 class RenderStage : public platform::core::StageRunner {
 public:
-    RenderStage(platform::core::Engine& engine, platform::gfx::Renderer& renderer, platform::gfx::Window& window,
+    RenderStage(platform::core::Engine& engine, platform::gfx::Renderer& renderer, platform::window::Window& window,
                 WindowOverlay* overlay)
         : m_renderer(renderer), m_window(window), m_overlay(overlay),
           m_pipeline(engine.findService<platform::gfx::RenderPipeline>()) {
@@ -41,7 +42,7 @@ public:
 
 private:
     platform::gfx::Renderer& m_renderer;
-    platform::gfx::Window& m_window;
+    platform::window::Window& m_window;
     WindowOverlay* m_overlay;
     platform::gfx::RenderPipeline* m_pipeline;
     bool m_drawing = true;
@@ -55,7 +56,7 @@ void WindowWatch::runStage(platform::core::Engine&) {
     m_state.setScreenSize(m_ignored.screenSize().x, m_ignored.screenSize().y);
 }
 
-long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, const Options& o, LevelRun* levels,
+long runWindowed(platform::core::Engine& engine, platform::window::Window& window, const Options& o, LevelRun* levels,
                  WindowOverlay* overlay) {
     std::string error, warning;
     auto renderer = platform::gfx::Renderer::create(error, warning);
@@ -67,9 +68,9 @@ long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, 
     RenderStage render(engine, *renderer, window, overlay);
     engine.addStageRunner(platform::core::FrameStage::Render, render);
     // In the window the haptics also play on a game controller's rumble, when one is connected.
-    platform::gfx::RumbleHapticBackend* rumble = nullptr;
+    platform::services::RumbleHapticBackend* rumble = nullptr;
     if (auto* haptics = engine.findService<platform::services::HapticsService>()) {
-        auto backend = std::make_unique<platform::gfx::RumbleHapticBackend>(std::make_unique<platform::gfx::SdlRumbleDevice>());
+        auto backend = std::make_unique<platform::services::RumbleHapticBackend>(std::make_unique<platform::window::SdlRumbleDevice>());
         rumble = backend.get();
         haptics->setBackend(std::move(backend));
         engine.addStageRunner(platform::core::FrameStage::Input, *rumble);
@@ -81,10 +82,10 @@ long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, 
 
     const bool shot = !o.screenshot.empty();
     // A shot, a replay or the driver's play is the same on any machine.
-    const bool fixedStep = shot || !o.inputScript.empty() || o.autoplay;
+    const bool fixedStep = shot || !o.inputScript.empty() || o.autoplay || o.fixedStep;
     const long shotFrame = o.frames.value_or(60);
     const double rate = static_cast<double>(o.fps);
-    platform::gfx::FramePacer pacer(fixedStep ? o.fps : engine.project().targetFrameRate);
+    platform::window::FramePacer pacer(fixedStep ? o.fps : engine.project().targetFrameRate);
     long frames = 0;
     while (!engine.quitRequested() && !window.closeRequested()) {
         if (o.frames && frames >= *o.frames) break;

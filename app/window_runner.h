@@ -10,7 +10,7 @@
 #include "app/window_overlay.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_service.h"
-#include "platform/gfx/window.h"
+#include "platform/window/window.h"
 #include "platform/input/input_state.h"
 
 namespace app {
@@ -19,7 +19,7 @@ namespace app {
 // (optional) says the run is over; with o.screenshot, writes that one PNG after the last frame
 // and stops. Returns the frames run, or -1 after printing why the window cannot draw or the shot
 // cannot be written. `overlay` (optional) is drawn over every frame that is drawn.
-long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, const Options& o, LevelRun* levels,
+long runWindowed(platform::core::Engine& engine, platform::window::Window& window, const Options& o, LevelRun* levels,
                  WindowOverlay* overlay = nullptr);
 
 // The input phase's window watch while another runner (the autoplay driver) owns the pointer:
@@ -27,11 +27,11 @@ long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, 
 class WindowWatch : public platform::core::StageRunner {
 public:
     // Both must outlive the watch.
-    WindowWatch(platform::gfx::Window& window, platform::input::InputState& state) : m_window(window), m_state(state) {}
+    WindowWatch(platform::window::Window& window, platform::input::InputState& state) : m_window(window), m_state(state) {}
     void runStage(platform::core::Engine& engine) override;
 
 private:
-    platform::gfx::Window& m_window;
+    platform::window::Window& m_window;
     platform::input::InputState& m_state;
     platform::input::InputState m_ignored;
 };

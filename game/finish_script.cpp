@@ -12,6 +12,7 @@
 #include "platform/audio/play_sound.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/rotation.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_builder.h"
 #include "platform/physics/capsule_collider.h"
@@ -103,7 +104,7 @@ void FinishScript::onUpdate() {
         if (auto* platform = hand_platform.get()) {
             auto& t = platform->transform();
             const float degrees = kSpinPerZone * static_cast<float>(gm.endGameMultiplier) * dt;
-            t.setLocalRotation(t.localRotation() * glm::angleAxis(glm::radians(degrees), kUp));
+            t.setLocalRotation(t.localRotation() * platform::core::quatFromAxisAngle(kUp, degrees));
         }
     }
 

@@ -16,7 +16,7 @@ SCENTSTACK_REGISTER(GameManager, platform::core::Behaviour, "GameManager")
 
 void GameManager::describe(platform::core::TypeBuilder<GameManager>& t) {
     SCENTSTACK_FIELDS(t, OrtoCam, gameCamera, game_Started, game_Finished, Player, PlayerSpeed, inGamePanel, camShake,
-                      perfume_level2, perfume_level3, perfume_level1, levelList, currentLevelObject, station_1,
+                      perfume_level2, perfume_level3, perfume_level1, levelList, levelOrder, currentLevelObject, station_1,
                       station_2, first_perfume, good_woman, Sprey_Perfume, multiplier_list, hands_completed,
                       endGameMultiplier, is_level_up, drag_stopper, deposited_perfume);
     t.op("TouchDown", &GameManager::TouchDown).op("TouchUp", &GameManager::TouchUp);
@@ -27,17 +27,21 @@ void GameManager::onStart() {
     game_Started = false;
     deposited_perfume = 0;
 
-    int k = Reusable::Managers::LevelManager::Instance()->currentLevelType1Content->levelIndex;
-    if (levelList.empty()) {
-        log().warning("GameManager on \"" + object().path() + "\": levelList is empty; no level object to switch on");
+    int k = Reusable::Managers::LevelManager::Instance()->currentLevelIndex;
+    const auto* order = levelOrder.get();
+    const auto& levels = order ? order->levels : levelList;
+    if (levels.empty()) {
+        log().warning("GameManager on \"" + object().path() + "\": " + (order ? "the list of levels" : "levelList") +
+                      " is empty; no level object to switch on");
         return;
     }
-    if (k < 0 || k >= static_cast<int>(levelList.size())) {
-        log().warning("GameManager on \"" + object().path() + "\": levelIndex " + std::to_string(k) +
-                      " is beyond levelList (" + std::to_string(levelList.size()) + " entries); switching on entry 0");
+    if (k < 0 || k >= static_cast<int>(levels.size())) {
+        log().warning("GameManager on \"" + object().path() + "\": levelIndex " + std::to_string(k) + " is beyond " +
+                      (order ? "the list of levels" : "levelList") + " (" + std::to_string(levels.size()) +
+                      " entries); switching on entry 0");
         k = 0;
     }
-    currentLevelObject = levelList[static_cast<size_t>(k)];
+    currentLevelObject = levels[static_cast<size_t>(k)];
     currentLevelObject->setActive(true);
     if (k == 0) {
         auto& player = Player->transform();

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "kit/managers/level_order.h"
 #include "platform/core/asset_ref.h"
 #include "platform/core/assets_types.h"
 #include "platform/core/behaviour.h"
@@ -43,6 +44,8 @@ public:
     platform::core::AssetRef<platform::core::ObjectTemplate> perfume_level3;
     platform::core::AssetRef<platform::core::ObjectTemplate> perfume_level1;
     std::vector<platform::core::Ref<platform::core::SceneObject>> levelList;
+    // When set, the level objects come from the scene's list of levels instead of levelList.
+    platform::core::Ref<Reusable::Managers::LevelOrder> levelOrder;
     platform::core::Ref<platform::core::SceneObject> currentLevelObject;
     platform::core::Ref<platform::core::SceneObject> station_1;
     platform::core::Ref<platform::core::SceneObject> station_2;

@@ -59,7 +59,7 @@ void main() {
 
 void registerOutlineShader(platform::gfx::RenderPipeline& pipeline) {
     pipeline.registerBlitShader(kOutlineShader,
-                                std::string("#version 330 core\n") + platform::gfx::kDepthNormalsPackingGlsl + kOutlineFragment,
+                                std::string(platform::gfx::kDepthNormalsPackingGlsl) + kOutlineFragment,
                                 platform::gfx::RenderPipeline::BlitKind::Overlay);
 }
 

@@ -74,4 +74,31 @@ LevelContent chooseLevelContent(const LevelContentChoice& c, int counter, platfo
     return firstSetEntry(c, where + " is not set", log);
 }
 
+int chooseLevelPosition(const LevelPositionChoice& c, int counter, platform::core::Log& log) {
+    const long long n = static_cast<long long>(c.levels);
+    if (n == 0) {
+        log.warning(std::string(c.manager) + ": the list of levels is empty; no level to play");
+        return -1;
+    }
+    auto first = [&](const std::string& why) {
+        log.warning(std::string(c.manager) + ": " + why + "; playing the first level of the list instead");
+        return 0;
+    };
+    long long i = static_cast<long long>(counter) - 1;
+    if (c.testMode) {
+        if (!c.levelType1ToTest) return first("test mode is on but levelType1ToTest is not set");
+        i = c.levelType1ToTest->levelIndex;
+        if (i < 0 || i >= n) return first("levelType1ToTest's levelIndex " + std::to_string(i) + " is outside the list of " + std::to_string(n) + " levels");
+        return static_cast<int>(i);
+    }
+    if (i < n) return static_cast<int>(i < 0 ? 0 : i);
+    if (c.repeatLevels.empty())
+        return first("counter " + std::to_string(counter) + " of " + typeName(c.levelType) + " is past the list of " +
+                     std::to_string(n) + " levels and none repeats");
+    const long long k = i % static_cast<long long>(c.repeatLevels.size());
+    const long long at = c.repeatLevels[static_cast<size_t>(k)];
+    if (at < 0 || at >= n) return first("repeat entry " + std::to_string(k) + " names position " + std::to_string(at) + ", outside the list of " + std::to_string(n) + " levels");
+    return static_cast<int>(at);
+}
+
 } // namespace Reusable::Managers

@@ -36,4 +36,20 @@ int savedLevelCounter(const char* manager, Enumeration::LevelType levelType, pla
 // repeatLevels) with a warning; with no entry at all it warns and returns an empty reference.
 LevelContent chooseLevelContent(const LevelContentChoice& choice, int counter, platform::core::Log& log);
 
+// The same rule over a list of levels (a scene's LevelOrder): `levels` positions in play order,
+// then `repeatLevels` (positions into the list) cycling by the remainder of counter - 1 itself.
+struct LevelPositionChoice {
+    const char* manager;
+    Enumeration::LevelType levelType;
+    bool testMode;
+    const LevelContent& levelType1ToTest;  // in test mode, its levelIndex is the position played
+    size_t levels;
+    const std::vector<int>& repeatLevels;
+};
+
+// The position to play for `counter` (which starts at 1). A repeat position outside the list, no
+// repeat list past the end, or test mode with no entry to test plays position 0 with a warning;
+// an empty list gives -1.
+int chooseLevelPosition(const LevelPositionChoice& choice, int counter, platform::core::Log& log);
+
 } // namespace Reusable::Managers

@@ -24,8 +24,15 @@ void LevelManager::Initialize() {
 void LevelManager::SetupLevelIndex() {
     // Read also in test mode, as the saved counter is part of the manager's set-up either way.
     const int counter = savedLevelCounter("LevelManager", levelType, log());
+    if (LevelOrder* order = levelOrder.get()) {
+        currentLevelIndex = chooseLevelPosition({"LevelManager", levelType, testMode, levelType1ToTest,
+                                                 order->levels.size(), order->repeatLevels},
+                                                counter, log());
+        return;
+    }
     currentLevelType1Content = chooseLevelContent(
         {"LevelManager", levelType, testMode, levelType1ToTest, allLevels, repeatLevels, 1}, counter, log());
+    currentLevelIndex = currentLevelType1Content ? currentLevelType1Content->levelIndex : -1;
 }
 
 void LevelManager::LevelStarted() { levelStarted = true; }
@@ -36,6 +43,6 @@ SCENTSTACK_REGISTER(Reusable::Managers::LevelManager, platform::core::Behaviour,
 
 void Reusable::Managers::LevelManager::describe(platform::core::TypeBuilder<LevelManager>& t) {
     SCENTSTACK_FIELDS(t, testMode, levelType1ToTest, levelCreator, levelType, allLevels, repeatLevels,
-                      currentLevelType1Content, levelCompleted, gameOver, levelStarted);
+                      levelOrder, currentLevelType1Content, currentLevelIndex, levelCompleted, gameOver, levelStarted);
     t.op("SetupLevelIndex", &LevelManager::SetupLevelIndex);
 }

@@ -8,6 +8,7 @@
 #include "kit/enumeration/level_type.h"
 #include "kit/interfaces/i_level_manager.h"
 #include "kit/managers/level_creator.h"
+#include "kit/managers/level_order.h"
 #include "kit/singleton/non_persistent_singleton.h"
 #include "platform/core/asset_ref.h"
 #include "platform/core/ref.h"
@@ -26,8 +27,14 @@ public:
     // The first pass, in play order; then repeatLevels cycle.
     std::vector<platform::core::AssetRef<Configs::LevelType1>> allLevels;
     std::vector<platform::core::AssetRef<Configs::LevelType1>> repeatLevels;
+    // When set, the play order comes from the scene's list of levels instead of the two lists
+    // above (which then stay empty); test mode plays levelType1ToTest's levelIndex of it.
+    platform::core::Ref<LevelOrder> levelOrder;
     // The content chosen for this scene.
     platform::core::AssetRef<Configs::LevelType1> currentLevelType1Content;
+    // The level chosen: its position in levelOrder's levels, or currentLevelType1Content's
+    // levelIndex; -1 when nothing could be chosen.
+    int currentLevelIndex = -1;
     bool levelCompleted = false;
     bool gameOver = false;
     bool levelStarted = false;

@@ -11,6 +11,7 @@
 #include "platform/core/json_kind.h"
 #include "platform/core/type_info.h"
 #include "platform/core/object_template.h"
+#include "platform/storage/file_io.h"
 
 namespace platform::assets {
 
@@ -53,6 +54,32 @@ fs::path FileAssetSource::assetFile(const char* folder, const std::string& name)
         throw core::LoadError(std::string("bad asset name \"") + name +
                               "\": names use letters, digits, '_', '-', ' ' and '/' between folder names");
     return m_root / folder / (name + ".json");
+}
+
+fs::path FileAssetSource::fileUnderRoot(const std::string& relativePath) const {
+    if (relativePath.empty() || relativePath.find('\\') != std::string::npos ||
+        relativePath.find('\0') != std::string::npos)
+        return {};
+    const fs::path relative(relativePath);
+    if (relative.is_absolute() || relative.has_root_name()) return {};
+    for (const fs::path& part : relative)
+        if (part == "..") return {};
+    return m_root / relative;
+}
+
+std::string FileAssetSource::readFile(const std::string& relativePath, std::size_t maxBytes) {
+    const fs::path file = fileUnderRoot(relativePath);
+    if (file.empty()) throw core::LoadError("bad asset file name \"" + relativePath + "\": it must stay inside the assets folder");
+    storage::ReadResult read = storage::readFileText(file, maxBytes);
+    if (read.missing) throw DataError(file.string(), {}, {}, "file not found");
+    if (!read.error.empty()) throw DataError(file.string(), {}, {}, "cannot read the file: " + read.error);
+    return std::move(read.contents);
+}
+
+bool FileAssetSource::hasFile(const std::string& relativePath) {
+    const fs::path file = fileUnderRoot(relativePath);
+    std::error_code error;
+    return !file.empty() && fs::exists(file, error);
 }
 
 core::ProjectSettings FileAssetSource::loadProject() {

@@ -14,7 +14,7 @@ namespace platform::gfx {
 
 namespace {
 
-const char* kFullScreenVertex = R"(#version 330 core
+const char* kFullScreenVertex = R"(
 out vec2 vUv;
 void main() {
     // One triangle that covers the screen, made from the vertex number alone.
@@ -24,14 +24,14 @@ void main() {
 }
 )";
 
-const char* kCopyFragment = R"(#version 330 core
+const char* kCopyFragment = R"(
 in vec2 vUv;
 uniform sampler2D _MainTex;
 out vec4 fragColor;
 void main() { fragColor = texture(_MainTex, vUv); }
 )";
 
-const char* kDepthNormalsVertex = R"(#version 330 core
+const char* kDepthNormalsVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModelView;
@@ -215,7 +215,7 @@ bool CameraFrame::ensurePrograms() {
     if (m_programsTried) return m_programsOk;
     m_programsTried = true;
     std::string error;
-    const std::string fragment = std::string("#version 330 core\n") + kDepthNormalsPackingGlsl + kDepthNormalsFragment;
+    const std::string fragment = std::string(kDepthNormalsPackingGlsl) + kDepthNormalsFragment;
     Device& device = m_scene->device();
     m_depthNormals = device.createProgram(kDepthNormalsVertex, fragment, error);
     if (!m_depthNormals) {
@@ -257,7 +257,7 @@ void CameraFrame::setRenderTarget(RenderTarget& target, bool clear, const core::
     target.bind();
     if (!clear) return;
     glClearColor(colour.r, colour.g, colour.b, colour.a);
-    glClearDepth(1.0);
+    glClearDepthf(1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

@@ -1,7 +1,7 @@
 #include "platform/gfx/gpu_device.h"
 
 
-#include <epoxy/gl.h>
+#include "platform/gfx/gl.h"
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/gfx/gl_program.h"
@@ -203,7 +203,7 @@ void Device::setUniform(int location, int value) { glUniform1i(location, value);
 void Device::clear(glm::ivec2 viewport, const glm::vec4& colour) {
     glViewport(0, 0, viewport.x, viewport.y);
     glClearColor(colour.r, colour.g, colour.b, colour.a);
-    glClearDepth(1.0);
+    glClearDepthf(1.0f);
     PipelineState s = m_state;
     s.depthWrite = true;
     if (m_stateKnown) setState(s);

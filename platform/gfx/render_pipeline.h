@@ -151,11 +151,12 @@ public:
     // Calls every live handler in the order subscribed.
     void notifyEndCameraRendering(const CameraRendered& rendered);
 
-    // Full-screen shaders that blit materials name: GLSL 3.30 fragment source reading `vUv` and
-    // `_MainTex`, writing `fragColor`; other samplers are global textures by name. An overlay
-    // shader reads no `_MainTex`: it is drawn over the image itself, its `fragColor` blended by
-    // its alpha (a pixel it discards stays as it was), so that a pass that changes few pixels
-    // neither copies nor rewrites the others.
+    // Full-screen shaders that blit materials name: fragment source with no #version line (the
+    // program adds the dialect's, see shaderSource) reading `vUv` and `_MainTex`, writing
+    // `fragColor`; other samplers are global textures by name. An overlay shader reads no
+    // `_MainTex`: it is drawn over the image itself, its `fragColor` blended by its alpha (a pixel
+    // it discards stays as it was), so that a pass that changes few pixels neither copies nor
+    // rewrites the others.
     enum class BlitKind { Replace, Overlay };
     void registerBlitShader(std::string shaderName, std::string fragmentSource, BlitKind kind = BlitKind::Replace);
     const std::string* blitShader(std::string_view shaderName) const;

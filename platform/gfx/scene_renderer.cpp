@@ -146,7 +146,7 @@ ViewSetup cameraView(core::Scene& scene, const scene::Camera& camera, double tim
 }
 
 bool SceneProgram::build(Device& device, bool depthNormals, std::string& error) {
-    const std::string header = std::string("#version 330 core\n") + (depthNormals ? "#define DEPTH_NORMALS\n" : "");
+    const std::string header = std::string(depthNormals ? "#define DEPTH_NORMALS\n" : "");
     const std::string fragment = header + (depthNormals ? kDepthNormalsPackingGlsl : "") + kFragment;
     program = device.createProgram(header + kVertex, fragment, error);
     if (!program) return false;

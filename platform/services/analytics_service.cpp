@@ -1,8 +1,5 @@
 #include "platform/services/analytics_service.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/storage/data_folder.h"
@@ -36,15 +33,14 @@ void AnalyticsService::record(std::string_view event, int level, const Analytics
 
 void AnalyticsService::append(const AnalyticsEvent& event) {
     if (m_failed) return;
-    if (!m_out.is_open()) {
+    if (!m_out.isOpen()) {
         if (auto problem = storage::ensureFolder(m_folder)) return fail(*problem);
-        m_out.open(m_file, std::ios::out | std::ios::app | std::ios::binary);
-        if (!m_out) return fail(std::strerror(errno));
+        if (std::string problem = m_out.open(m_file); !problem.empty()) return fail(problem);
     }
-    // One flushed line per event: a crash loses at most the line being written.
-    m_out << analyticsEventJson(event).dump() << '\n';
-    m_out.flush();
-    if (!m_out) fail(std::strerror(errno));
+    // One line per event, handed to the OS at once: a crash loses at most the line being written,
+    // and a failed write leaves no part of it.
+    const std::string line = analyticsEventJson(event).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (std::string problem = m_out.append(line); !problem.empty()) fail(problem);
 }
 
 void AnalyticsService::fail(const std::string& reason) {

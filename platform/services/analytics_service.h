@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "platform/core/engine_service.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/storage/line_appender.h"
 
 namespace platform::services {
 
@@ -68,7 +68,7 @@ private:
     std::filesystem::path m_file;
     core::Log& m_log;
     const core::Time& m_time;
-    std::ofstream m_out;
+    storage::LineAppender m_out;
     std::vector<AnalyticsEvent> m_events;
     uint64_t m_recorded = 0;
     bool m_failed = false;

@@ -130,11 +130,14 @@ LoadOutcome StoredSettings::load() {
     // holds the last completed save, which is the one to trust.
     std::error_code error;
     const std::filesystem::path temporary = temporaryPathFor(m_file);
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(temporary, error)) &&
+    // Removed whatever it is: a link there is removed itself, its target left alone.
+    if (std::filesystem::exists(std::filesystem::symlink_status(temporary, error)) &&
         std::filesystem::remove(temporary, error))
         m_log.info("stored settings: removed " + temporary.string() + ", left by an interrupted save");
 
-    ReadResult read = readFileText(m_file);
+    // A link at the file is set aside like a damaged file, so that nothing outside the data folder
+    // is read as the settings, nor replaced when they are saved.
+    ReadResult read = readFileText(m_file, kMaxFileBytes, LinkAtPath::Refuse);
     if (read.missing) return LoadOutcome::Missing;
 
     Values values;

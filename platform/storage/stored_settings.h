@@ -23,6 +23,9 @@ enum class LoadOutcome {
 
 class StoredSettings {
 public:
+    // The largest settings file read; a larger one is set aside as damaged.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+
     // Test hook: a point at which save() stops as if the process had died there.
     enum class Fault { None, CrashBeforeRename };
 

@@ -39,7 +39,11 @@ def summary_of(lines):
 
 
 def native_run(native, args):
-    run = subprocess.run([native] + args, capture_output=True, text=True, timeout=600)
+    """The native binary's summary for `args`; a fresh data folder unless `args` name one."""
+    with tempfile.TemporaryDirectory() as data:
+        if "--data-dir" not in args:
+            args = args + ["--data-dir", data]
+        run = subprocess.run([native] + args, capture_output=True, text=True, timeout=600)
     summary = summary_of(run.stdout.splitlines())
     if summary is None:
         raise AssertionError("the native run printed no summary (status %d): %s" % (run.returncode, run.stderr[-2000:]))
@@ -57,7 +61,7 @@ def wait_for_summary(page, timeout):
 
 
 def frames_played(page):
-    return page.evaluate("Module._scentstack_web_frames ? Module._scentstack_web_frames() : -1")
+    return page.evaluate("window.scentstackStarted ? Module._scentstack_web_frames() : -1")
 
 
 def state_dump(page):
@@ -77,30 +81,34 @@ def test_autoplay_matches_native(chromium, base, native):
     args = ["--autoplay", "--levels", str(LEVELS), "--seed", str(SEED)]
     expected = native_run(native, ["--headless", "--size", size] + args)
     page = chromium.new_page(*PLAY_SIZE, origin=base)
+    started = time.monotonic()
     page.load(page_url(base, args))
     got = wait_for_summary(page, timeout=900)
+    seconds = time.monotonic() - started
     if got != expected:
         raise AssertionError("the browser's summary differs from the native one\n  browser: %s\n  native:  %s"
                              % (json.dumps(got, sort_keys=True), json.dumps(expected, sort_keys=True)))
-    print("autoplay: %d levels, %d frames, the same summary as natively" % (LEVELS, got["frames"]))
+    print("autoplay: %d levels, %d frames in %.1f s, the same summary as natively" % (LEVELS, got["frames"], seconds))
 
 
-# The drag: a finger from the middle of the screen two fifths of its width to the right, in
-# DRAG_STEPS moves, once the level has started and the hand stands in the middle.
+# The drag: a finger from the middle of the screen a tenth of its width to the right (short of the
+# lane's edge), in DRAG_STEPS moves, once the level has started and the hand stands in the middle.
 DRAG_SIZE = (270, 480)
 DRAG_START_FRAME = 90
 DRAG_STEPS = 12
+DRAG_TO = 0.6
 SETTLE_FRAMES = 60
 
 
 def native_drag(native, folder):
     width, height = DRAG_SIZE
-    x0, x1, y = width / 2, width * 0.9, height * 0.3
-    lines = ["%d touch 0 begin %g %g" % (DRAG_START_FRAME, x0, y)]
+    x0, x1, y = width / 2, width * DRAG_TO, height * 0.3
+    # The headless runner takes the pointer's events: a finger steers through the pointer too.
+    lines = ["%d down %g %g" % (DRAG_START_FRAME, x0, y)]
     for i in range(1, DRAG_STEPS + 1):
-        lines.append("%d touch 0 move %g %g" % (DRAG_START_FRAME + i, x0 + (x1 - x0) * i / DRAG_STEPS, y))
+        lines.append("%d move %g %g" % (DRAG_START_FRAME + i, x0 + (x1 - x0) * i / DRAG_STEPS, y))
     end = DRAG_START_FRAME + DRAG_STEPS + 1
-    lines.append("%d touch 0 end %g %g" % (end, x1, y))
+    lines.append("%d up %g %g" % (end, x1, y))
     script = os.path.join(folder, "drag.txt")
     with open(script, "w") as f:
         f.write("\n".join(lines) + "\n")
@@ -133,12 +141,12 @@ def test_touch_drag_moves_the_hand(chromium, base, native):
         native_before, native_after = native_drag(native, folder)
     page = chromium.new_page(*DRAG_SIZE, origin=base)
     page.load(page_url(base, ["--seed", str(SEED), "--fixed-step"]))
-    page.wait_for("Module._scentstack_web_frames && Module._scentstack_web_frames() >= %d" % DRAG_START_FRAME,
+    page.wait_for("window.scentstackStarted && Module._scentstack_web_frames() >= %d" % DRAG_START_FRAME,
                   120, "the game's first %d frames" % DRAG_START_FRAME)
     before = hand_position(state_dump(page))
     # The page's CSS pixels are the screen's pixels here (scale 1); y grows downwards in the page.
     width, height = DRAG_SIZE
-    x0, x1, y = width / 2, width * 0.9, height - height * 0.3
+    x0, x1, y = width / 2, width * DRAG_TO, height - height * 0.3
     touch(page, "touchStart", x0, y)
     for i in range(1, DRAG_STEPS + 1):
         wait_frames(page, 1)

@@ -36,6 +36,10 @@ set_target_properties(SDL2::SDL2 PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${web_deps}/include/SDL2;${web_deps}/include"
   INTERFACE_LINK_LIBRARIES "${web_deps}/lib/libSDL2.a")
 
+# The browser has OpenGL ES 3.0 built in: the GL loader's header stands for ES 3.0's, and the one
+# desktop call the drawing code uses that ES lacks under another name takes its ES name.
+file(WRITE "${web_headers}/epoxy/gl.h.new" "#pragma once\n#include <GLES3/gl3.h>\n#define glClearDepth glClearDepthf\n")
+file(COPY_FILE "${web_headers}/epoxy/gl.h.new" "${web_headers}/epoxy/gl.h" ONLY_IF_DIFFERENT)
 # Drawing code picks OpenGL ES 3.0 headers and the "#version 300 es" dialect under SCENTSTACK_GLES.
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED)
 set_target_properties(PkgConfig::EPOXY PROPERTIES INTERFACE_COMPILE_DEFINITIONS "SCENTSTACK_GLES")

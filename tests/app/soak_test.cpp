@@ -132,7 +132,7 @@ TEST(Soak, ManyLevelsInOneProcessLeaveNothingBehind) {
         s.logLines = engine->log().lines().size();
         s.haptics = haptics.backend().recorded().size();
         s.analytics = analytics.events().size();
-        auto [first, isNew] = firstOfContent.emplace(engine->scene().name() + "/" + manager->currentLevelType1Content.name(), s);
+        auto [first, isNew] = firstOfContent.emplace(engine->scene().name() + "/" + std::to_string(manager->currentLevelIndex), s);
         s.content = &first->first;
         first->second.content = &first->first;
         if (!isNew) {

@@ -18,14 +18,17 @@
 #include "app/level_run.h"
 #include "bench/alloc_counter.h"
 #include "game/game_manager.h"
+#include "game/player_script.h"
+#include "game/stack_feedback_script.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_builder.h"
 #include "platform/gfx/renderer.h"
-#include "platform/gfx/window.h"
+#include "platform/window/window.h"
 #include "platform/input/input_service.h"
 #include "platform/tween/tween_system.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui_system.h"
 
 namespace steady_test {
@@ -126,7 +129,7 @@ Stretch playLevel(int level, platform::gfx::Renderer* renderer = nullptr, long m
             const auto& objects = engine->scene().objects();
             const size_t objectsBefore = objects.size();
             const void* lastBefore = objects.empty() ? nullptr : objects.back().get();
-            const size_t tweensBefore = tweens.liveCount();
+            const uint64_t tweensBefore = tweens.startedCount();
             const long allocationsBefore = bench::allocations();
             engine->runFrame(1.0f / 60);
             if (renderer) renderer->render(*engine, {540, 960});
@@ -135,7 +138,7 @@ Stretch playLevel(int level, platform::gfx::Renderer* renderer = nullptr, long m
             const auto& after = engine->scene().objects();
             const void* lastAfter = after.empty() ? nullptr : after.back().get();
             const bool quiet = !startsDue && after.size() <= objectsBefore && lastAfter == lastBefore &&
-                               tweens.liveCount() <= tweensBefore;
+                               tweens.startedCount() == tweensBefore;
             const bool stillRunning = manager == engine->scene().first<GameManager>() && manager && !manager->game_Finished;
             if (running && stillRunning && quiet) {
                 ++stretch.quietFrames;
@@ -172,7 +175,7 @@ TEST(SteadyDrawnFrames, QuietDrawnFramesOfLevelOneAllocateNothing) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 1);
     std::string error, warning;
-    auto window = platform::gfx::Window::open({{540, 960}, "steady drawn frames", false, true}, error);
+    auto window = platform::window::Window::open({{540, 960}, "steady drawn frames", false, true}, error);
     if (!window) GTEST_SKIP() << "no OpenGL 3.3 core context on this machine (" << error << ")";
     auto renderer = platform::gfx::Renderer::create(error, warning);
     ASSERT_TRUE(renderer) << error;
@@ -186,7 +189,38 @@ TEST(SteadyDrawnFrames, QuietDrawnFramesOfLevelOneAllocateNothing) {
                                 << " quiet drawn frames; frames that allocated:" << frames;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrames, ::testing::Values(1, 5),
+// Saved level 4 plays Level04, the level this test has watched since it was written (it played as
+// saved level 5 while the two were swapped). Level05 still makes a bottle's template at a pick-up
+// in a frame this test takes for quiet.
+INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrames, ::testing::Values(1, 4),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// The run's feedback in a frame of many pick-ups and losses: every floating text comes from the
+// pool laid out in the scene, and the counter's text is rewritten in place.
+TEST(SteadyFeedback, AFrameOfManyPickUpsAndLossesAllocatesNothing) {
+    const auto data = std::filesystem::temp_directory_path() / "scentstack-steady-feedback";
+    std::filesystem::remove_all(data);
+    {
+        auto engine = app::makeEngine({{}, data, 1});
+        engine->log().setEcho(false);
+        engine->service<platform::input::InputService>().state().setScreenSize(540, 960);
+        engine->loadScene("Runner");
+        for (int i = 0; i < 30; ++i) engine->runFrame(1.0f / 60);
+        auto* feedback = engine->scene().first<StackFeedbackScript>();
+        auto* player = engine->scene().first<PlayerScript>();
+        ASSERT_NE(feedback, nullptr);
+        ASSERT_NE(player, nullptr);
+        player->picked_total += 1; // every label has held a text once
+        for (int i = 0; i < 60; ++i) engine->runFrame(1.0f / 60);
+
+        player->picked_total += 20;
+        player->lost_total += 7;
+        const long before = bench::allocations();
+        engine->runFrame(1.0f / 60);
+        EXPECT_EQ(bench::allocations() - before, 0);
+        EXPECT_EQ(feedback->popsInFlight(), static_cast<int>(feedback->pops.size())) << "the pool is in use, all of it";
+    }
+    std::filesystem::remove_all(data);
+}
 
 } // namespace

@@ -18,7 +18,7 @@ TEST(GameTypes, AreRegisteredUnderTheirDataFileNamesWithTheirFieldsInOrder) {
     const Case table[] = {
         {"GameManager",
          {"OrtoCam", "gameCamera", "game_Started", "game_Finished", "Player", "PlayerSpeed", "inGamePanel", "camShake",
-          "perfume_level2", "perfume_level3", "perfume_level1", "levelList", "currentLevelObject", "station_1", "station_2",
+          "perfume_level2", "perfume_level3", "perfume_level1", "levelList", "levelOrder", "currentLevelObject", "station_1", "station_2",
           "first_perfume", "good_woman", "Sprey_Perfume", "multiplier_list", "hands_completed", "endGameMultiplier",
           "is_level_up", "drag_stopper", "deposited_perfume"},
          {"TouchDown", "TouchUp"}},

@@ -40,7 +40,7 @@ TEST(KitTypes, EveryClassIsRegisteredUnderItsDataFileNameWithItsFieldsInOrder) {
         {"SaveSystem", TypeCategory::Component, {"resetSaveFile", "currentLevelsForEachGameType", "currentLevel", "levelCountIncreased"}, {}},
         {"LevelManager", TypeCategory::Component,
          {"testMode", "levelType1ToTest", "levelCreator", "levelType", "allLevels", "repeatLevels",
-          "currentLevelType1Content", "levelCompleted", "gameOver", "levelStarted"},
+          "levelOrder", "currentLevelType1Content", "currentLevelIndex", "levelCompleted", "gameOver", "levelStarted"},
          {"SetupLevelIndex"}},
         {"Level2Manager", TypeCategory::Component,
          {"testMode", "levelType1ToTest", "levelCreator", "levelType", "allLevels", "repeatLevels", "currentLevelType1Content"},

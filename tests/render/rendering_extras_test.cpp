@@ -271,12 +271,12 @@ TEST_F(RenderingExtras, BlitShadersReplaceTheImageOrAreBlendedOverIt) {
     SceneObject& cam = camera({0, 0, -10});
     cam.get<platform::scene::Camera>()->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
     render::setExtrasActive(pipeline, false);
-    pipeline.registerBlitShader("Test/Invert", R"(#version 330 core
+    pipeline.registerBlitShader("Test/Invert", R"(
 in vec2 vUv;
 uniform sampler2D _MainTex;
 out vec4 fragColor;
 void main() { fragColor = vec4(1.0 - texture(_MainTex, vUv).rgb, 1.0); })");
-    pipeline.registerBlitShader("Test/RedOnTheLeft", R"(#version 330 core
+    pipeline.registerBlitShader("Test/RedOnTheLeft", R"(
 uniform vec4 _BaseColor;
 out vec4 fragColor;
 void main() {

@@ -2,7 +2,7 @@
 // what is already set is not set again, and after invalidate() everything is set afresh.
 #include "platform/gfx/render_fixture.h"
 
-#include <epoxy/gl.h>
+#include "platform/gfx/gl.h"
 
 #include "platform/gfx/gpu_device.h"
 
@@ -76,8 +76,8 @@ TEST_F(GpuDeviceTest, AfterInvalidateStateChangedBehindItsBackIsSetAgain) {
 TEST_F(GpuDeviceTest, AProgramThatDoesNotBuildGivesAnEmptyHandleAndTheReason) {
     Device device;
     std::string error;
-    const ProgramHandle p = device.createProgram("#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n",
-                                                 "#version 330 core\nvoid main() { nonsense; }\n", error);
+    const ProgramHandle p = device.createProgram("void main() { gl_Position = vec4(0.0); }\n",
+                                                 "void main() { nonsense; }\n", error);
     EXPECT_FALSE(p);
     EXPECT_NE(error.find("fragment"), std::string::npos) << error;
     EXPECT_EQ(device.uniformLocation(p, "x"), -1);

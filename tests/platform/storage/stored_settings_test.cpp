@@ -293,7 +293,7 @@ TEST_F(StoredSettingsTest, UnreadableFileIsSetAsideToo) {
     StoredSettings settings(settingsFile(), log);
     ASSERT_EQ(settings.load(), LoadOutcome::SetAside);
     EXPECT_TRUE(std::filesystem::is_directory(besideSettings(".corrupt-1") / "inside"));
-    EXPECT_TRUE(log.contains(std::string("cannot read it: ") + std::strerror(EISDIR)));
+    EXPECT_TRUE(log.contains("cannot read it: it is a folder, not a regular file"));
 
     settings.setInt("a", 1);
     EXPECT_TRUE(settings.save());
