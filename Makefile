@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test test-long soak bench asan fuzz clean web web-serve
+.PHONY: deps configure build play test test-long soak bench asan fuzz clean web web-serve bench-web
 
 deps:
 	@bash scripts/deps.sh
@@ -52,12 +52,17 @@ fuzz: deps
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	@bash scripts/run_fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
-# The browser build in build-web/site: Bullet and SDL2 compiled with emscripten from Debian's source
+# The browser build in build-web/site: Bullet, SDL2, FreeType and zlib compiled with emscripten from Debian's source
 # packages (fetched and built once), then the game; `make web-serve` serves it on this machine only.
 WEB_DIR ?= build-web
 WEB_PORT ?= 8080
 web: deps
 	@bash scripts/web/build.sh $(WEB_DIR) $(JOBS)
+
+# Frames per second of the browser build at 540x960 in headless Chromium against the native window
+# build's, both on software rendering.
+bench-web: build web
+	@python3 scripts/web/bench_browser.py --site $(WEB_DIR)/site --bench $(BUILD_DIR)/bench/bench_render
 
 web-serve: web
 	@echo "web: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"

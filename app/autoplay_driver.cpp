@@ -43,7 +43,7 @@ bool tagIs(const platform::core::SceneObject& o, const char* tag) { return o.tag
 } // namespace
 
 AutoplayDriver::AutoplayDriver(platform::input::InputService& input, platform::ui::UiSystem* ui, unsigned long seed)
-    : m_input(input), m_ui(ui), m_random(static_cast<std::mt19937::result_type>(seed * 2654435761u + 97u)) {}
+    : m_input(input), m_ui(ui), m_random(static_cast<uint64_t>(seed) * 2654435761u + 97u) {}
 
 bool AutoplayDriver::readFlag(const platform::core::SceneObject& o, const platform::core::FieldInfo* f) const {
     if (!f) return false;
@@ -96,13 +96,12 @@ void AutoplayDriver::newScene(platform::core::Engine& engine) {
     // The aim starts where the player stands, so that the first plan weighs moves from there.
     if (m_player) m_targetX = m_player->transform().position().x;
     m_sceneStart = engine.time().now();
-    std::uniform_real_distribution<float> u(0.0f, 1.0f);
     // A person: presses a little after the screen is ready, notices things 0.15 to 0.3 s late,
     // aims within a few tenths of a unit, and moves a finger across the screen in about a second.
-    m_pressAt = m_sceneStart + kFirstPressSeconds + 0.05 + 0.25 * u(m_random);
-    m_reaction = 0.15f + 0.15f * u(m_random);
-    m_aimError = 0.1f + 0.2f * u(m_random);
-    m_fingerSpeed = 1.2f + 0.8f * u(m_random);
+    m_pressAt = m_sceneStart + kFirstPressSeconds + 0.05 + 0.25 * m_random.value();
+    m_reaction = 0.15f + 0.15f * m_random.value();
+    m_aimError = 0.1f + 0.2f * m_random.value();
+    m_fingerSpeed = 1.2f + 0.8f * m_random.value();
     m_down = false;
     m_nextPlan = 0;
     m_endButton = {};
@@ -138,16 +137,14 @@ void AutoplayDriver::runStage(platform::core::Engine& engine) {
             if (m_down) state.pointerUp(m_pointer);
             m_down = false;
         } else if (!m_down) {
-            std::uniform_real_distribution<float> u(-0.05f, 0.05f);
-            m_pointer = {screen.x * (0.5f + u(m_random)), screen.y * 0.35f};
+            m_pointer = {screen.x * (0.5f + m_random.range(-0.05f, 0.05f)), screen.y * 0.35f};
             state.pointerDown(m_pointer);
             m_down = true;
         } else {
             if (now >= m_nextPlan) {
                 look(engine);
                 plan();
-                std::uniform_real_distribution<float> jitter(0.8f, 1.2f);
-                m_nextPlan = now + m_reaction * jitter(m_random);
+                m_nextPlan = now + m_reaction * m_random.range(0.8f, 1.2f);
             }
             steer(engine, engine.time().frameTime());
         }
@@ -200,8 +197,7 @@ bool AutoplayDriver::pressEndButton(platform::core::Engine& engine) {
     if (m_endButton.get() != button) {
         // Newly seen: a person reads the screen before pressing.
         m_endButton = platform::core::Ref<platform::ui::Button>(button);
-        std::uniform_real_distribution<float> u(0.0f, 1.0f);
-        m_endPressAt = now + 0.4 + 0.5 * u(m_random);
+        m_endPressAt = now + 0.4 + 0.5 * m_random.value();
     }
     if (m_down) {
         state.pointerUp(m_pointer);
@@ -334,8 +330,7 @@ void AutoplayDriver::plan() {
             best = x;
         }
     }
-    std::normal_distribution<float> aim(0.0f, m_aimError);
-    m_targetX = std::clamp(best + aim(m_random), m_laneMin, m_laneMax);
+    m_targetX = std::clamp(best + m_random.normal(0.0f, m_aimError), m_laneMin, m_laneMax);
 }
 
 void AutoplayDriver::steer(platform::core::Engine& engine, float dt) {

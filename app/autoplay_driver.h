@@ -7,11 +7,11 @@
 #pragma once
 
 #include <array>
-#include <random>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/engine_service.h"
+#include "platform/core/random.h"
 #include "platform/core/ref.h"
 #include "platform/input/input_service.h"
 #include "platform/ui/button.h"
@@ -60,7 +60,7 @@ private:
 
     platform::input::InputService& m_input;
     platform::ui::UiSystem* m_ui;
-    std::mt19937 m_random;
+    platform::core::Random m_random;
 
     // Of the current scene.
     platform::core::Ref<GameManager> m_gm;

@@ -36,12 +36,11 @@ private:
     unsigned long m_seed;
 };
 // The renderer's features as the assets' "RenderSettings" asset sets them (the defaults without one).
-void installRenderPipeline(platform::core::Engine& engine, const std::filesystem::path& assetsDir) {
+void installRenderPipeline(platform::core::Engine& engine) {
     render::RenderSettings defaults;
     const render::RenderSettings* settings = &defaults;
     std::shared_ptr<const platform::core::SettingsAsset> asset;
-    std::error_code ec;
-    if (std::filesystem::exists(assetsDir / "settings" / (std::string(render::RenderSettings::kAssetName) + ".json"), ec)) {
+    if (engine.assets().source().hasFile(std::string("settings/") + render::RenderSettings::kAssetName + ".json")) {
         asset = engine.assets().settings(render::RenderSettings::kAssetName);
         settings = dynamic_cast<const render::RenderSettings*>(asset.get());
         if (!settings) {
@@ -83,12 +82,12 @@ std::unique_ptr<platform::core::Engine> makeEngine(const EngineSetup& setup, std
                                                           engine->time());
     engine->addService<platform::services::AnalyticsService>(setup.dataDir, engine->log(), engine->time());
     // Headless runs play on the null back end; a window run may give it a device (app/audio_setup.h).
-    auto& audio = engine->addService<platform::audio::AudioService>(platform::audio::loadSoundBank(assets / kSoundsFile),
+    auto& audio = engine->addService<platform::audio::AudioService>(platform::audio::loadSoundBank(*source, kSoundsFile),
                                                                     engine->time(), engine->log());
     engine->addStageRunner(FrameStage::Render, audio);
     engine->addService<platform::services::DisplayOptions>();
     Reusable::Save::applyStoredToggles(*engine);
-    installRenderPipeline(*engine, setup.assetsDir.empty() ? defaultAssetsDir() : setup.assetsDir);
+    installRenderPipeline(*engine);
     return engine;
 }
 

@@ -95,6 +95,7 @@ ParseResult parseOptions(int argc, char** argv) {
         std::to_string(platform::core::kDefaultScreenSize.x) + "x" + std::to_string(platform::core::kDefaultScreenSize.y);
     cli.add_option("--size", size, "Screen size WxH in pixels (default " + defaultSize + ")");
     cli.add_flag("--autoplay", o.autoplay, "A driver plays through the pointer, as a person would");
+    cli.add_flag("--fixed-step", o.fixedStep, "Window runner: every frame advances the game by 1/--fps, whatever the real pace");
     std::string levels;
     auto* levelsOpt = cli.add_option("--levels", levels, "Play N levels in a row, then stop (1 to 100000)");
     std::string inspect;

@@ -25,6 +25,7 @@ struct Options {
     unsigned long seed = 1;
     glm::ivec2 size = platform::core::kDefaultScreenSize;
     bool autoplay = false;         // the autoplay driver plays through the pointer
+    bool fixedStep = false;        // window runner: game time advances 1/fps a frame (always so headless)
     std::optional<int> levels;     // play this many levels, then stop (lifts the default run time)
     std::optional<std::string> inspect; // open the live inspector at start, on this object's path when not empty
     std::vector<std::string> checkLevels; // the level check: these level files (see app/level_check.h)

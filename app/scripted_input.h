@@ -8,10 +8,10 @@
 
 #include "platform/core/engine_service.h"
 #include "platform/input/input_script.h"
-#include "platform/gfx/window.h"
 #include "platform/input/input_service.h"
 #include "platform/input/steering_finger.h"
 #include "platform/ui/ui_system.h"
+#include "platform/window/window.h"
 
 namespace app {
 
@@ -22,10 +22,10 @@ public:
         : m_input(input), m_ui(ui), m_script(std::move(script)) {}
     void runStage(platform::core::Engine& engine) override;
     // Window events are fed too, before the script's (null: none). The window must outlive this.
-    void setWindow(platform::gfx::Window* window) { m_window = window; }
+    void setWindow(platform::window::Window* window) { m_window = window; }
 
 private:
-    platform::gfx::Window* m_window = nullptr;
+    platform::window::Window* m_window = nullptr;
     platform::input::InputService& m_input;
     platform::ui::UiSystem* m_ui;
     std::optional<platform::input::InputScript> m_script;

@@ -12,7 +12,7 @@
 namespace platform::core {
 class Engine;
 }
-namespace platform::gfx {
+namespace platform::window {
 class Window;
 }
 
@@ -28,6 +28,6 @@ public:
 // Makes the overlay once the window and its GL context exist; both outlive it. Null when it
 // cannot start (it has then logged why, and the game plays without it).
 using OverlayFactory =
-    std::function<std::unique_ptr<WindowOverlay>(platform::core::Engine&, platform::gfx::Window&, const Options&)>;
+    std::function<std::unique_ptr<WindowOverlay>(platform::core::Engine&, platform::window::Window&, const Options&)>;
 
 } // namespace app

@@ -2,23 +2,21 @@
 
 #include <cstdio>
 
-#include "platform/gfx/controller_rumble.h"
-#include "platform/gfx/frame_pacer.h"
 #include "platform/gfx/render_pipeline.h"
 #include "platform/gfx/renderer.h"
 #include "platform/services/display_options.h"
 #include "platform/services/haptics_service.h"
+#include "platform/services/rumble_haptic_backend.h"
+#include "platform/window/sdl_rumble_device.h"
 #include "render/pipeline_setup.h"
 
 namespace app {
 
-namespace {
-
 // The render phase of the frame: draws the scene and the UI into the window's back buffer, on
 // the frames the runner wants drawn.
-class RenderStage : public platform::core::StageRunner {
+class WindowRun::RenderStage : public platform::core::StageRunner {
 public:
-    RenderStage(platform::core::Engine& engine, platform::gfx::Renderer& renderer, platform::gfx::Window& window,
+    RenderStage(platform::core::Engine& engine, platform::gfx::Renderer& renderer, platform::window::Window& window,
                 WindowOverlay* overlay)
         : m_renderer(renderer), m_window(window), m_overlay(overlay),
           m_pipeline(engine.findService<platform::gfx::RenderPipeline>()) {
@@ -41,13 +39,11 @@ public:
 
 private:
     platform::gfx::Renderer& m_renderer;
-    platform::gfx::Window& m_window;
+    platform::window::Window& m_window;
     WindowOverlay* m_overlay;
     platform::gfx::RenderPipeline* m_pipeline;
     bool m_drawing = true;
 };
-
-} // namespace
 
 void WindowWatch::runStage(platform::core::Engine&) {
     m_ignored.beginFrame();
@@ -55,67 +51,61 @@ void WindowWatch::runStage(platform::core::Engine&) {
     m_state.setScreenSize(m_ignored.screenSize().x, m_ignored.screenSize().y);
 }
 
-long runWindowed(platform::core::Engine& engine, platform::gfx::Window& window, const Options& o, LevelRun* levels,
-                 WindowOverlay* overlay) {
+WindowRun::WindowRun(platform::core::Engine& engine, platform::window::Window& window, const Options& o)
+    : m_engine(engine), m_window(window), m_options(o), m_shot(!o.screenshot.empty()),
+      // A shot, a replay or the driver's play is the same on any machine.
+      m_fixedStep(m_shot || !o.inputScript.empty() || o.autoplay || o.fixedStep) {}
+
+std::unique_ptr<WindowRun> WindowRun::start(platform::core::Engine& engine, platform::window::Window& window,
+                                            const Options& o, WindowOverlay* overlay) {
     std::string error, warning;
     auto renderer = platform::gfx::Renderer::create(error, warning);
     if (!renderer) {
         std::fprintf(stderr, "scentstack: the renderer cannot start: %s\n", error.c_str());
-        return -1;
+        return nullptr;
     }
     if (!warning.empty()) engine.log().warning(warning);
-    RenderStage render(engine, *renderer, window, overlay);
-    engine.addStageRunner(platform::core::FrameStage::Render, render);
+    std::unique_ptr<WindowRun> run(new WindowRun(engine, window, o));
+    run->m_renderer = std::move(renderer);
+    run->m_render = std::make_unique<RenderStage>(engine, *run->m_renderer, window, overlay);
+    engine.addStageRunner(platform::core::FrameStage::Render, *run->m_render);
     // In the window the haptics also play on a game controller's rumble, when one is connected.
-    platform::gfx::RumbleHapticBackend* rumble = nullptr;
     if (auto* haptics = engine.findService<platform::services::HapticsService>()) {
-        auto backend = std::make_unique<platform::gfx::RumbleHapticBackend>(std::make_unique<platform::gfx::SdlRumbleDevice>());
-        rumble = backend.get();
+        auto backend = std::make_unique<platform::services::RumbleHapticBackend>(
+            std::make_unique<platform::window::SdlRumbleDevice>());
+        run->m_rumble = backend.get();
         haptics->setBackend(std::move(backend));
-        engine.addStageRunner(platform::core::FrameStage::Input, *rumble);
+        engine.addStageRunner(platform::core::FrameStage::Input, *run->m_rumble);
     }
-    auto stopStages = [&] {
-        engine.removeStageRunner(platform::core::FrameStage::Render, render);
-        if (rumble) engine.removeStageRunner(platform::core::FrameStage::Input, *rumble);
-    };
+    return run;
+}
 
-    const bool shot = !o.screenshot.empty();
-    // A shot, a replay or the driver's play is the same on any machine.
-    const bool fixedStep = shot || !o.inputScript.empty() || o.autoplay;
-    const long shotFrame = o.frames.value_or(60);
-    const double rate = static_cast<double>(o.fps);
-    platform::gfx::FramePacer pacer(fixedStep ? o.fps : engine.project().targetFrameRate);
-    long frames = 0;
-    while (!engine.quitRequested() && !window.closeRequested()) {
-        if (o.frames && frames >= *o.frames) break;
-        if (o.seconds && engine.time().reached(*o.seconds)) break;
-        const bool last = shot && frames + 1 >= shotFrame;
-        // Frames before the shot are stepped without drawing.
-        render.setDrawing(!shot || last);
-        if (fixedStep) {
-            if (!shot) pacer.waitForNextFrame();
-            engine.runFixedFrame(rate);
-        } else {
-            // The scene may change the target rate (its settings manager does on creation).
-            pacer.setRate(engine.project().targetFrameRate);
-            engine.runFrame(static_cast<float>(pacer.waitForNextFrame()));
+WindowRun::~WindowRun() {
+    m_engine.removeStageRunner(platform::core::FrameStage::Render, *m_render);
+    if (m_rumble) m_engine.removeStageRunner(platform::core::FrameStage::Input, *m_rumble);
+}
+
+int WindowRun::frameRate() const { return m_fixedStep ? m_options.fps : m_engine.project().targetFrameRate; }
+
+WindowFrame WindowRun::runFrame(long frame, double realSeconds, LevelRun* levels) {
+    const bool last = m_shot && frame + 1 >= m_options.frames.value_or(60);
+    // Frames before the shot are stepped without drawing.
+    m_render->setDrawing(!m_shot || last);
+    if (m_fixedStep) m_engine.runFixedFrame(static_cast<double>(m_options.fps));
+    else m_engine.runFrame(static_cast<float>(realSeconds));
+    const bool levelsOver = levels && !levels->afterFrame(m_engine);
+    if (levelsOver && !last) return WindowFrame::Over;
+    if (last) {
+        std::string error;
+        const auto image = platform::gfx::Renderer::readPixels(m_window.drawableSize());
+        if (!platform::gfx::writePng(m_options.screenshot, image, error)) {
+            std::fprintf(stderr, "scentstack: %s\n", error.c_str());
+            return WindowFrame::Failed;
         }
-        ++frames;
-        const bool levelsOver = levels && !levels->afterFrame(engine);
-        if (levelsOver && !last) break;
-        if (last) {
-            const auto image = platform::gfx::Renderer::readPixels(window.drawableSize());
-            if (!platform::gfx::writePng(o.screenshot, image, error)) {
-                std::fprintf(stderr, "scentstack: %s\n", error.c_str());
-                stopStages();
-                return -1;
-            }
-            break;
-        }
-        window.present();
+        return WindowFrame::Over;
     }
-    stopStages();
-    return frames;
+    m_window.present();
+    return WindowFrame::Continue;
 }
 
 } // namespace app

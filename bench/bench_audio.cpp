@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "platform/assets/file_asset_source.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/audio/synth.h"
@@ -14,7 +15,10 @@ namespace {
 
 using namespace platform::audio;
 
-SoundBank shippedBank() { return loadSoundBank(std::string(SCENTSTACK_SOURCE_DIR) + "/assets/audio/Sounds.json"); }
+SoundBank shippedBank() {
+    platform::assets::FileAssetSource assets(std::string(SCENTSTACK_SOURCE_DIR) + "/assets");
+    return loadSoundBank(assets, "audio/Sounds.json");
+}
 
 void BM_SynthesizeShippedBank(benchmark::State& state) {
     const SoundBank bank = shippedBank();

@@ -25,7 +25,7 @@
 #include "platform/gfx/mesh_data.h"
 #include "platform/gfx/render_pipeline.h"
 #include "platform/gfx/renderer.h"
-#include "platform/gfx/window.h"
+#include "platform/window/window.h"
 #include "platform/input/input_service.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/mesh_renderer.h"
@@ -68,7 +68,7 @@ struct LevelOne {
 };
 
 struct Stage {
-    std::unique_ptr<platform::gfx::Window> window;
+    std::unique_ptr<platform::window::Window> window;
     std::unique_ptr<platform::gfx::Renderer> renderer;
     std::unique_ptr<LevelOne> level;
     long busiestFrame = 0;
@@ -79,7 +79,7 @@ struct Stage {
     Stage() {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         ::setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
-        window = platform::gfx::Window::open({kSize, "render bench", false, true}, error);
+        window = platform::window::Window::open({kSize, "render bench", false, true}, error);
         if (!window) return;
         std::string warning;
         renderer = platform::gfx::Renderer::create(error, warning);

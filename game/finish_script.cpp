@@ -12,6 +12,7 @@
 #include "platform/audio/play_sound.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/rotation.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_builder.h"
 #include "platform/physics/capsule_collider.h"
@@ -73,17 +74,17 @@ void FinishScript::onUpdate() {
     const float dt = time().frameTime();
 
     if (timer_Has_Started && z > kCountdownZ) {
-        timer -= dt;
+        m_countdown.add(timer, -time().frameSeconds());
     } else if (!timer_adjusted && z > kWinZ) {
         PlayerScript* stack = stackOf(gm);
         const int carried = stack ? static_cast<int>(stack->stack_list.size()) : 0;
         if (carried + gm.deposited_perfume <= kHands) {
-            timer -= kCountdownCut;
+            m_countdown.add(timer, -kCountdownCut);
             timer_adjusted = true;
         }
     }
 
-    if (timer <= 0.0f && perfume_count <= kHands && z > kWinZ && !is_completed) {
+    if (m_countdown.atOrBelow(timer, 0.0) && perfume_count <= kHands && z > kWinZ && !is_completed) {
         if (!gm.multiplier_list.empty() && gm.multiplier_list[0]) {
             engine()
                 .service<platform::tween::TweenSystem>()
@@ -103,7 +104,7 @@ void FinishScript::onUpdate() {
         if (auto* platform = hand_platform.get()) {
             auto& t = platform->transform();
             const float degrees = kSpinPerZone * static_cast<float>(gm.endGameMultiplier) * dt;
-            t.setLocalRotation(t.localRotation() * glm::angleAxis(glm::radians(degrees), kUp));
+            t.setLocalRotation(t.localRotation() * platform::core::quatFromAxisAngle(kUp, degrees));
         }
     }
 

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/frame_timer.h"
 #include "platform/physics/trigger_listener.h"
 #include "platform/core/ref.h"
 
@@ -58,6 +59,8 @@ public:
     static void describe(platform::core::TypeBuilder<FinishScript>& t);
 
 private:
+    // `timer`, summed in double so that the countdown ends on the frame its length names.
+    platform::core::FrameTimer m_countdown;
     // The player's world z into `z`; false (reported once) when the run controller or its player is missing.
     bool playerZ(float& z) const;
     // Flies the bottle to hand_pos; it then joins the platform, which turns on by 45°.

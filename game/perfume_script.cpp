@@ -80,10 +80,18 @@ SceneObject* PerfumeScript::tiltPart() const {
 }
 
 void PerfumeScript::carriedMotion(PlayerScript& stack) {
-    if (SceneObject* tilt = tiltPart())
-        tilt->transform().setLocalEulerAngles({0.0f, 0.0f, -9.0f * stack.current_speed_on_x});
-    else
+    // The tilt follows the player's sideways speed per 1/60 s (the change of x over a frame at 60
+    // frames a second), so the perfume leans as far at any frame rate; a frame of no time leaves it.
+    const double frames = time().referenceFrames();
+    if (SceneObject* tilt = tiltPart()) {
+        if (frames > 0.0) {
+            const float perReferenceFrame = frames == 1.0 ? stack.current_speed_on_x
+                                                          : static_cast<float>(stack.current_speed_on_x / frames);
+            tilt->transform().setLocalEulerAngles({0.0f, 0.0f, kTiltPerSpeed * perReferenceFrame});
+        }
+    } else {
         warnOnce(m_reportedNoTilt, "PerfumeObject is not set or has no child; the perfume does not tilt");
+    }
 
     auto& t = transform();
     t.translate(glm::vec3(0.0f, 0.0f, 1.0f) * gameMng->PlayerSpeed * time().frameTime());
@@ -95,7 +103,8 @@ void PerfumeScript::carriedMotion(PlayerScript& stack) {
     } else {
         SceneObject* ahead = stack.stack_list[static_cast<size_t>(i - 1)].get();
         if (!ahead) return;
-        const float follow = std::clamp(1.0f - 0.2f * static_cast<float>(i), 0.25f, 1.0f);
+        // The share of the gap closed each 1/60 s, carried to this frame's length.
+        const float follow = time().referenceFraction(followShare(i));
         p.x += (ahead->transform().position().x - p.x) * follow;
     }
     t.setPosition(p);

@@ -24,6 +24,15 @@ public:
     static constexpr float kStolenBack = 1.9f;
     static constexpr float kFillSpeed = 20.0f;
     static constexpr float kRunSpeed = 28.0f;
+    // Degrees of tilt about z per unit of the player's sideways speed per 1/60 s.
+    static constexpr float kTiltPerSpeed = -9.0f;
+
+    // The share of its sideways gap to the bottle a place nearer the player that the bottle at
+    // stack index `index` (1 or more) closes each 1/60 s: 0.8, 0.6, 0.4, then 0.25 from the fifth on.
+    static constexpr float followShare(int index) {
+        const float share = 1.0f - 0.2f * static_cast<float>(index);
+        return share < 0.25f ? 0.25f : (share > 1.0f ? 1.0f : share);
+    }
 
     bool is_picked = false;
     bool is_full = false;

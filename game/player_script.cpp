@@ -125,6 +125,7 @@ void PlayerScript::PickUp(SceneObject& pickedObject, bool picked_rotated) {
 
     const float d = picked_rotated ? 0.08f : 0.1f;
     Wave(static_cast<int>(stack_list.size()) - 1, d);
+    picked_total += 1;
 }
 
 void PlayerScript::Wave(int lastIndex, float WaveDuration) {
@@ -207,6 +208,7 @@ void PlayerScript::SonicDestroyPart(SceneObject& touchedObject) {
     auto& tw = tweens(engine());
     tw.cancel(touchedObject);
     const int index = stackIndexOf(touchedObject);
+    const int carriedBefore = static_cast<int>(stack_list.size());
     if (index >= 0) scatterAhead(static_cast<size_t>(index), true);
     auto* script = touchedObject.get<PerfumeScript>();
     if (script) script->is_picked = false;
@@ -218,6 +220,7 @@ void PlayerScript::SonicDestroyPart(SceneObject& touchedObject) {
     }
     if (index < 0) return; // not carried: there is no stack place to give up and nothing to knock back
     stack_list.erase(stack_list.begin() + index);
+    lost_total += carriedBefore - static_cast<int>(stack_list.size());
     knockBack(0.6f, true);
 }
 
@@ -226,8 +229,10 @@ void PlayerScript::AfterStealing(SceneObject& touchedObject, bool isWoman) {
     if (auto* script = touchedObject.get<PerfumeScript>()) script->is_picked = false;
     const int index = stackIndexOf(touchedObject);
     if (index >= 0) {
+        const int carriedBefore = static_cast<int>(stack_list.size());
         scatterAhead(static_cast<size_t>(index), false);
         stack_list.erase(stack_list.begin() + index);
+        lost_total += carriedBefore - static_cast<int>(stack_list.size()) - (isWoman ? 1 : 0);
         knockBack(0.4f, false);
     }
     if (isWoman) engine().destroy(touchedObject);

@@ -40,6 +40,11 @@ public:
     // The player's body is inside a level-up gate or deposit trigger: those take no bottles until a
     // "falser" marker re-opens them.
     bool is_Entered = false;
+    // Running totals for the run's feedback: bottles joined the stack, and bottles it lost to
+    // obstacles and thieves (those scattered off with them included; a bottle a customer takes
+    // is a sale, not a loss). Not part of the game's state: nothing plays differently by them.
+    int picked_total = 0;
+    int lost_total = 0;
 
     void onStart() override;
     void onUpdate() override;

@@ -7,6 +7,11 @@ BlitMaterialFeature::RenderPass::RenderPass(std::string name, std::shared_ptr<co
 
 void BlitMaterialFeature::RenderPass::execute(platform::gfx::CameraRenderContext& context) {
     if (!sourceID || !material) return;
+    // An overlay is drawn over the image in place: no temporary, no trade.
+    if (context.isOverlay(*material)) {
+        context.blit(*sourceID, *sourceID, material.get(), materialPassIndex);
+        return;
+    }
     // The camera's description without a depth buffer: the pass only reads and writes colour.
     platform::gfx::RenderTarget* temp =
         context.getTemporary(tempTextureHandle.name, sourceID->size(), 0, platform::gfx::TargetFormat::Rgba8, true);

@@ -1,5 +1,6 @@
 // A renderer feature that runs one material over the whole camera colour image at a chosen
-// point of the camera's frame, through the temporary target "_TempBlitMaterialTexture".
+// point of the camera's frame, through the temporary target "_TempBlitMaterialTexture" (an
+// overlay material is drawn over the image in place, with no temporary).
 #pragma once
 
 #include <memory>

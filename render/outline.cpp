@@ -10,7 +10,6 @@ namespace render {
 namespace {
 
 const char* kOutlineFragment = R"(
-uniform sampler2D _MainTex;
 uniform sampler2D _DepthNormalsTexture;
 uniform vec4 _BaseColor;
 out vec4 fragColor;
@@ -18,14 +17,15 @@ out vec4 fragColor;
 // Nothing drawn unpacks to an inverse depth of 0: infinitely far.
 float crease(vec3 c, vec4 t) { return unpackInverseDepth(t) > 0.0 ? 1.0 - dot(c, unpackNormal(t)) : 0.0; }
 
-// The blit covers its target pixel for pixel, so each texel is fetched directly (the source and
-// the texture are the target's size), clamped at the edges as the samplers would.
+// The blit covers its target pixel for pixel, so each texel is fetched directly (the texture is
+// the target's size), clamped at the edges as the samplers would.
 vec4 depthNormalsAt(ivec2 p, ivec2 last) { return texelFetch(_DepthNormalsTexture, clamp(p, ivec2(0), last), 0); }
 
+// An overlay: the ink is blended over the camera's image by its coverage, and a pixel with no
+// edge is discarded, leaving the image as it is.
 void main() {
     ivec2 p = ivec2(gl_FragCoord.xy);
     ivec2 last = textureSize(_DepthNormalsTexture, 0) - 1;
-    vec4 src = texelFetch(_MainTex, clamp(p, ivec2(0), textureSize(_MainTex, 0) - 1), 0);
     vec4 c = depthNormalsAt(p, last);
     vec4 l = depthNormalsAt(p - ivec2(1, 0), last);
     vec4 r = depthNormalsAt(p + ivec2(1, 0), last);
@@ -38,13 +38,20 @@ void main() {
     float lap = abs(il + ir - 2.0 * ic) + abs(id + iu - 2.0 * ic);
     float nearest = max(max(ic, max(il, ir)), max(id, iu));
     float depthEdge = nearest > 0.0 ? lap / nearest : 0.0;
+    // Most pixels are inside a face: no step in depth, and packed normals so close to the
+    // centre's that they cannot turn by the crease threshold (unpacking moves a normal by at most
+    // sqrt(18) times the largest step of its packed components, doubled from [0, 1] to [-1, 1];
+    // a bend of 0.2 is a step of 0.63). Those leave before the normals are unpacked.
+    vec2 step = max(max(abs(l.xy - c.xy), abs(r.xy - c.xy)), max(abs(d.xy - c.xy), abs(u.xy - c.xy)));
+    if (depthEdge < 0.12 && max(step.x, step.y) < 0.07) discard;
     float bend = 0.0;
     if (ic > 0.0) {
         vec3 n = unpackNormal(c);
         bend = max(max(crease(n, l), crease(n, r)), max(crease(n, d), crease(n, u)));
     }
     float edge = max(smoothstep(0.12, 0.3, depthEdge), smoothstep(0.2, 0.45, bend));
-    fragColor = vec4(mix(src.rgb, _BaseColor.rgb, edge * _BaseColor.a), src.a);
+    if (edge <= 0.0) discard;
+    fragColor = vec4(_BaseColor.rgb, edge * _BaseColor.a);
 }
 )";
 
@@ -52,7 +59,8 @@ void main() {
 
 void registerOutlineShader(platform::gfx::RenderPipeline& pipeline) {
     pipeline.registerBlitShader(kOutlineShader,
-                                std::string("#version 330 core\n") + platform::gfx::kDepthNormalsPackingGlsl + kOutlineFragment);
+                                std::string(platform::gfx::kDepthNormalsPackingGlsl) + kOutlineFragment,
+                                platform::gfx::RenderPipeline::BlitKind::Overlay);
 }
 
 std::shared_ptr<const platform::core::Material> outlineMaterial(platform::core::Color ink) {

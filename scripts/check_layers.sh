@@ -6,12 +6,19 @@
 #
 # The layers and what they may include (docs/architecture-notes.md explains them):
 #   platform/core        platform/core only
-#   platform/gfx         platform/*
-#   platform/* (others)  platform/* but platform/gfx
-#   kit                  platform/* but platform/gfx, kit
-#   game                 platform/* but platform/gfx, kit, game
-#   app, render, tools   platform/*, kit, game, app, render, tools
+#   platform/window      platform/* but platform/gfx
+#   platform/gfx         platform/* but platform/window
+#   platform/* (others)  platform/* but platform/gfx and platform/window
+#   kit                  platform/* but platform/gfx and platform/window, kit
+#   game                 platform/* but platform/gfx and platform/window, kit, game
+#   render               platform/* but platform/window, kit, game, app, render, tools
+#   app, tools           platform/*, kit, game, app, render, tools
 #   tests, bench         everything (not checked)
+#
+# And the system libraries that tie the game to one platform, which only these may include:
+#   SDL's headers                      platform/window, platform/audio/sdl, tools/inspector
+#   OpenGL's and libepoxy's headers    platform/window, platform/gfx, render, tools/inspector
+#   the GUI library's (ImGui) headers  tools/inspector
 set -euo pipefail
 
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -58,16 +65,38 @@ function broken(from, to) {
     if (from ~ /^platform/) {
         if (to ~ /^(kit|game|app|render|tools)$/) return "platform/* never uses kit, game, app, render or tools"
         if (to == "platform/gfx" && from != "platform/gfx") return "only app, render and tools use platform/gfx"
+        if (to == "platform/window" && from != "platform/window") return "only app and tools use platform/window"
         return ""
     }
     if (from == "kit" || from == "game") {
-        if (to == "platform/gfx" || to == "render" || to == "tools")
-            return "game, kit, platform/physics and platform/tween never use platform/gfx, render or tools"
+        if (to == "platform/gfx" || to == "platform/window" || to == "render" || to == "tools")
+            return "game and kit never use platform/gfx, platform/window, render or tools"
         if (to == "app") return "kit and game never use app"
         if (from == "kit" && to == "game") return "kit never uses game"
         return ""
     }
+    if (from == "render" && to == "platform/window") return "only app and tools use platform/window"
     return ""
+}
+# The platform library a header outside the project belongs to, or "" for any other.
+function systemLibrary(inc) {
+    if (inc ~ /^SDL2?\// || inc ~ /^SDL(_[A-Za-z0-9_]+)?\.h$/) return "SDL"
+    if (inc ~ /^(GL|GLES[0-9]*|EGL|KHR|epoxy)\//) return "OpenGL"
+    if (inc ~ /^(imgui\/|backends\/imgui|imgui[A-Za-z0-9_]*\.h$)/) return "ImGui"
+    return ""
+}
+# Why `file` may not include a header of `lib`; "" when it may.
+function brokenSystem(file, lib) {
+    if (file ~ /^tools\/inspector\//) return ""
+    if (lib == "SDL") {
+        if (file ~ /^platform\/(window|audio\/sdl)\//) return ""
+        return "only platform/window, platform/audio/sdl and tools/inspector use SDL"
+    }
+    if (lib == "OpenGL") {
+        if (file ~ /^(platform\/(window|gfx)|render)\//) return ""
+        return "only platform/window, platform/gfx, render and tools/inspector use OpenGL"
+    }
+    return "only tools/inspector uses ImGui"
 }
 {
     c1 = index($0, ":"); file = substr($0, 1, c1 - 1); rest = substr($0, c1 + 1)
@@ -80,10 +109,19 @@ function broken(from, to) {
     target = normalize(dir "/" inc)
     if (q == 0 || !exists(target)) target = normalize(inc)
     from = layer(file); to = layer(target)
-    if (from == "" || to == "") next
-    why = broken(from, to)
+    if (from == "") next
+    shown = "\"" inc "\""
+    if (to == "") {
+        if (q == 0 || (a > 0 && a < q)) shown = "<" inc ">"
+        lib = systemLibrary(inc)
+        if (lib == "") next
+        to = lib
+        why = brokenSystem(file, lib)
+    } else {
+        why = broken(from, to)
+    }
     if (why != "") {
-        printf "%s:%s: forbidden include of \"%s\" (%s from %s): %s\n", file, line, inc, to, from, why
+        printf "%s:%s: forbidden include of %s (%s from %s): %s\n", file, line, shown, to, from, why
         bad++
     }
 }

@@ -54,6 +54,10 @@ void ScreenshotTaker::onStart() {
 }
 
 void ScreenshotTaker::onUpdate() {
+#ifdef __EMSCRIPTEN__
+    // A page has no folder to show the shots in: the browser build leaves the key out.
+    return;
+#endif
     auto* input = engine().findService<platform::input::InputService>();
     if (!input || !input->state().keyPressedThisFrame(ssKey)) return;
     OpenFolders();

@@ -48,6 +48,13 @@ public:
     static constexpr StoredInt MUSIC_ON_KEY{"MUSIC_ON", 1};
     static constexpr StoredInt VIBRATION_ON_KEY{"VIBRATION_ON", 1};
     static constexpr StoredInt OUTLINE_ON_KEY{"OUTLINE_ON", 1};
+    // The player's coins: earned by won levels (written with the progress), spent in the shop.
+    static constexpr StoredInt COINS_KEY{"COINS", 0};
+    // The skins, by their stable ids in the skin list (never their places): 1 under
+    // "SKIN_OWNED_<id>" for each one bought, and under "SKIN_WORN_<part>" the id of the skin worn
+    // on that part (0 hand, 1 sleeve, 2 glass; 0, or absent, is the default look).
+    static constexpr StoredIntFamily SKIN_OWNED_KEY{"SKIN_OWNED_", 0};
+    static constexpr StoredIntFamily SKIN_WORN_KEY{"SKIN_WORN_", 0};
 
     // The counter of `type` under GAME_TYPE_KEY.
     static int readGameType(const platform::storage::StoredSettings& s, Enumeration::LevelType type) {

@@ -4,6 +4,7 @@
 
 #include "kit/actions/game_flow_actions.h"
 #include "kit/constants/player_pref_constants.h"
+#include "kit/save/coin_bank.h"
 #include "platform/core/log.h"
 #include "platform/core/type_builder.h"
 #include "platform/storage/settings_service.h"
@@ -45,6 +46,8 @@ void SaveSystem::LevelCompleted(LevelType levelType) {
     platform::storage::StoredSettings& s = stored();
     PlayerPrefConstants::writeGameType(s, levelType, currentLevelsForEachGameType[static_cast<size_t>(number)] + 1);
     PlayerPrefConstants::CURRENT_LEVEL_KEY.write(s, currentLevel);
+    // The level's coins go into the same write: the progress and the total never disagree.
+    if (auto bank = CoinBank::Instance()) bank->creditLevelReward(s, currentLevel - 1);
     s.save();
 }
 

@@ -32,8 +32,9 @@ public:
     void onDisable() override;
     void onQuit() override;
 
-    // Completion handler: advances currentLevel, stores it and the game type's counter + 1, and
-    // saves at once. Every call advances again; there is no guard against repeats.
+    // Completion handler: advances currentLevel, stores it and the game type's counter + 1, credits
+    // the scene's CoinBank reward (if any, once) into the same write, and saves at once. Every call
+    // advances again; there is no guard against repeats.
     void LevelCompleted(Enumeration::LevelType levelType);
 
     static void describe(platform::core::TypeBuilder<SaveSystem>& t);

@@ -24,7 +24,7 @@ void TutorialHandSwipeAB::StartTutorial() {
     transform().setPosition(waypoints.front()->transform().position() + followOffset);
     waypointCount = static_cast<int>(waypoints.size());
     currentWaypointIndex = 1;
-    timer = 0.0f;
+    m_rest.set(timer, 0.0);
     shouldMove = true;
     showHand(true);
 }
@@ -45,8 +45,8 @@ void TutorialHandSwipeAB::onUpdate() {
 }
 
 void TutorialHandSwipeAB::ProcessDelayTimer() {
-    timer += time().frameTime();
-    if (timer >= delayBeforeRestart) StartTutorial();
+    m_rest.add(timer, time().frameSeconds());
+    if (m_rest.atOrAbove(timer, delayBeforeRestart)) StartTutorial();
 }
 
 void TutorialHandSwipeAB::SetTargetPosition() {

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/frame_timer.h"
 #include "platform/core/ref.h"
 
 namespace platform::scene {
@@ -61,6 +62,8 @@ private:
     int waypointCount = 0;
     int currentWaypointIndex = 0;
     float timer = 0.0f;
+    // `timer`, summed in double so that the rest ends on the frame its length names.
+    platform::core::FrameTimer m_rest;
     glm::vec3 currentTargetPosition{0.0f};
     bool m_warnedNoRenderer = false;
 };

@@ -11,6 +11,7 @@
 #include "platform/core/json_kind.h"
 #include "platform/core/type_info.h"
 #include "platform/core/object_template.h"
+#include "platform/storage/file_io.h"
 
 namespace platform::assets {
 
@@ -26,8 +27,17 @@ auto withDocument(const fs::path& file, F&& read) {
     return read(doc);
 }
 
+// Longer names are refused before they reach the file system, which has its own limits.
+constexpr std::size_t kMaxNameLength = 200;
+
+// `name` as a message shows it: cut short when long.
+std::string shownName(const std::string& name) {
+    constexpr std::size_t shown = 60;
+    return name.size() <= shown ? name : name.substr(0, shown) + "...";
+}
+
 bool safeName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    if (name.empty() || name.size() > kMaxNameLength || name.front() == '/' || name.back() == '/') return false;
     for (char c : name)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '/')) return false;
     return name.find("//") == std::string::npos;
@@ -50,9 +60,35 @@ std::string readCreationEntry(const JsonCursor& entry, const std::vector<std::st
 
 fs::path FileAssetSource::assetFile(const char* folder, const std::string& name) const {
     if (!safeName(name))
-        throw core::LoadError(std::string("bad asset name \"") + name +
-                              "\": names use letters, digits, '_', '-', ' ' and '/' between folder names");
+        throw core::LoadError(std::string("bad asset name \"") + shownName(name) + "\": names use at most " +
+                              std::to_string(kMaxNameLength) + " letters, digits, '_', '-', ' ' and '/' between folder names");
     return m_root / folder / (name + ".json");
+}
+
+fs::path FileAssetSource::fileUnderRoot(const std::string& relativePath) const {
+    if (relativePath.empty() || relativePath.find('\\') != std::string::npos ||
+        relativePath.find('\0') != std::string::npos)
+        return {};
+    const fs::path relative(relativePath);
+    if (relative.is_absolute() || relative.has_root_name()) return {};
+    for (const fs::path& part : relative)
+        if (part == "..") return {};
+    return m_root / relative;
+}
+
+std::string FileAssetSource::readFile(const std::string& relativePath, std::size_t maxBytes) {
+    const fs::path file = fileUnderRoot(relativePath);
+    if (file.empty()) throw core::LoadError("bad asset file name \"" + relativePath + "\": it must stay inside the assets folder");
+    storage::ReadResult read = storage::readFileText(file, maxBytes);
+    if (read.missing) throw DataError(file.string(), {}, {}, "file not found");
+    if (!read.error.empty()) throw DataError(file.string(), {}, {}, "cannot read the file: " + read.error);
+    return std::move(read.contents);
+}
+
+bool FileAssetSource::hasFile(const std::string& relativePath) {
+    const fs::path file = fileUnderRoot(relativePath);
+    std::error_code error;
+    return !file.empty() && fs::exists(file, error);
 }
 
 core::ProjectSettings FileAssetSource::loadProject() {
@@ -72,9 +108,13 @@ core::ProjectSettings FileAssetSource::loadProject() {
         r.rejectUnknownKeys({"scenes"});
         r["scenes"].forEachElement([&](size_t, const JsonCursor& e) {
             std::string name = e.asString();
+            if (name.size() > kMaxNameLength)
+                e.fail("bad scene name \"" + shownName(name) + "\": longer than " + std::to_string(kMaxNameLength) + " characters");
             if (!safeName(name)) e.fail("bad scene name \"" + name + "\"");
             p.scenes.push_back(std::move(name));
         });
+        m_sceneList = doc;
+        p.sceneList = std::make_shared<DocumentLocator>(doc);
         return 0;
     });
     return p;
@@ -84,7 +124,20 @@ core::SceneDesc FileAssetSource::loadScene(const std::string& nameOrFile) {
     fs::path file;
     const bool isPath = nameOrFile.find('/') != std::string::npos || nameOrFile.ends_with(".json");
     file = isPath ? fs::path(nameOrFile) : assetFile("scenes", nameOrFile);
-    if (!fs::exists(file)) throw core::LoadError(file.string() + ": no such scene file");
+    std::error_code error;
+    if (!fs::exists(file, error)) {
+        const std::string fault = error && error != std::errc::no_such_file_or_directory
+                                      ? file.string() + ": cannot look for the scene file: " + error.message()
+                                      : file.string() + ": no such scene file";
+        // A name of the scene list is the list's fault, at the place that names it.
+        if (!isPath && m_sceneList) {
+            const auto& names = m_sceneList->root()["scenes"];
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (names[i] == nameOrFile)
+                    m_sceneList->fail(JsonPath().child("scenes").child(i), "the scene \"" + nameOrFile + "\": " + fault);
+        }
+        throw core::LoadError(fault);
+    }
     return withDocument(file, [&](const std::shared_ptr<const JsonDocument>& doc) {
         JsonCursor r(*doc);
         r.rejectUnknownKeys({"scene", "objects"});

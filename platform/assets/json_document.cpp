@@ -97,9 +97,17 @@ private:
 
     Location nextLocation() { return m_lines.at(m_tokens.next().offset); }
 
+    // Counts one more value; false (with the fault noted) past maxValues.
+    bool countValue(const Location& at) {
+        if (++m_values <= maxValues) return true;
+        refuse(pathOfFrames(m_stack.size()), at, "more than " + std::to_string(maxValues) + " values in one file");
+        return false;
+    }
+
     bool scalar(json value) {
         Node node;
         node.at = nextLocation();
+        if (!countValue(node.at)) return false;
         place(std::move(value), std::move(node));
         return true;
     }
@@ -107,6 +115,7 @@ private:
     bool open(json container) {
         Node node;
         node.at = nextLocation();
+        if (!countValue(node.at)) return false;
         if (m_stack.size() >= maxDepth) {
             refuse(pathOfFrames(m_stack.size()), node.at,
                    "nested deeper than " + std::to_string(maxDepth) + " levels");
@@ -166,6 +175,7 @@ private:
     std::optional<Fault> m_fault;
     std::size_t m_parserPosition = 0;
     std::string m_parserMessage;
+    std::size_t m_values = 0;
 };
 
 JsonDocument JsonDocument::parse(std::string text, std::string fileName) {
@@ -176,7 +186,7 @@ JsonDocument JsonDocument::parse(std::string text, std::string fileName) {
 }
 
 JsonDocument JsonDocument::load(const std::filesystem::path& file) {
-    storage::ReadResult read = storage::readFileText(file);
+    storage::ReadResult read = storage::readFileText(file, maxFileBytes);
     if (read.missing) throw DataError(file.string(), {}, {}, "file not found");
     if (!read.error.empty()) throw DataError(file.string(), {}, {}, "cannot read the file: " + read.error);
     return parse(std::move(read.contents), file.string());

@@ -20,13 +20,18 @@ public:
     // Deepest nesting of arrays and objects accepted. Data files stay far below it; it keeps a
     // hostile or broken file from exhausting the stack.
     static constexpr std::size_t maxDepth = 256;
+    // The largest data file read, and the most values (numbers, strings, arrays, objects, ...) one
+    // may hold: what a file may cost in memory stays bounded whatever it holds.
+    static constexpr std::size_t maxFileBytes = 4u << 20;
+    static constexpr std::size_t maxValues = 250000;
 
     // Parses strict JSON (an optional UTF-8 byte order mark; no comments, no trailing commas).
     // Throws DataError naming `fileName` on a syntax fault, a duplicate key in one object, a
-    // number too large for a double, or nesting deeper than maxDepth.
+    // number too large for a double, nesting deeper than maxDepth or more than maxValues values.
     static JsonDocument parse(std::string text, std::string fileName);
     // Reads and parses `file`; messages name it as `file.string()`. Throws DataError when the file
-    // is missing, unreadable or not valid as for parse().
+    // is missing, not a regular file, larger than maxFileBytes, unreadable or not valid as for
+    // parse().
     static JsonDocument load(const std::filesystem::path& file);
 
     // Movable, not copyable; cursors and references into a document end when it moves or dies.

@@ -45,6 +45,9 @@ std::vector<EnvelopePoint> readEnvelope(const JsonCursor& c, float duration, flo
     if (c.isNumber()) return {{0.0f, readIn(c, lo, hi)}};
     if (!c.isArray()) c.fail(core::expectedFound("a number or a list of [time, value] points", c.json()));
     if (c.size() == 0) c.fail("an envelope needs at least one point");
+    if (c.size() > SoundBank::kMaxEnvelopePoints)
+        c.fail(std::to_string(c.size()) + " points, more than the " + std::to_string(SoundBank::kMaxEnvelopePoints) +
+               " an envelope may have");
     std::vector<EnvelopePoint> points;
     c.forEachElement([&](std::size_t, const JsonCursor& point) {
         if (!point.isArray()) point.fail(core::expectedFound("a point [time, value]", point.json()));
@@ -158,7 +161,9 @@ int MusicRecipe::loopSteps() const {
     return tracks.empty() ? 0 : static_cast<int>(tracks.front().notes.size()) * tracks.front().hold;
 }
 
-SoundBank loadSoundBank(const std::filesystem::path& file) { return readBank(assets::JsonDocument::load(file)); }
+SoundBank loadSoundBank(core::AssetSource& source, const std::string& relativePath) {
+    return parseSoundBank(source.readFile(relativePath, kMaxSoundsFileBytes), source.fileName(relativePath));
+}
 
 SoundBank parseSoundBank(std::string text, std::string fileName) {
     return readBank(assets::JsonDocument::parse(std::move(text), std::move(fileName)));

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/audio/sound_id.h"
+#include "platform/core/asset_database.h"
 
 namespace platform::audio {
 
@@ -62,6 +64,7 @@ struct SoundBank {
     static constexpr float kMaxLoopSeconds = 60.0f;
     static constexpr std::size_t kMaxTracks = 8;
     static constexpr std::size_t kMaxSteps = 64;
+    static constexpr std::size_t kMaxEnvelopePoints = 64;
     static constexpr float kRest = -1000.0f;
 
     std::string file; // the file it was read from, for messages
@@ -71,9 +74,13 @@ struct SoundBank {
     const SoundRecipe& recipe(SoundId id) const { return sounds[static_cast<std::size_t>(id)]; }
 };
 
-// Reads the sounds file; throws core::LoadError naming the file, the place in it and the fault
-// (a missing or unknown sound, a value out of range, a wrong type, a syntax error).
-SoundBank loadSoundBank(const std::filesystem::path& file);
+// The largest sounds file read.
+inline constexpr std::size_t kMaxSoundsFileBytes = 1u << 20;
+
+// Reads the sounds file at `relativePath` of `source`; throws core::LoadError naming the file, the
+// place in it and the fault (a missing or unknown sound, a value out of range, a wrong type, a
+// syntax error, more than a bound allows).
+SoundBank loadSoundBank(core::AssetSource& source, const std::string& relativePath);
 // The same for text already in memory; messages name `fileName`.
 SoundBank parseSoundBank(std::string text, std::string fileName);
 

@@ -11,6 +11,12 @@ ObjectListDesc AssetSource::loadObjectList(const std::string& name) {
     throw LoadError("no object list \"" + name + "\" in this asset source");
 }
 
+std::string AssetSource::readFile(const std::string& relativePath, std::size_t) {
+    throw LoadError("no file \"" + relativePath + "\" in this asset source");
+}
+
+bool AssetSource::hasFile(const std::string&) { return false; }
+
 int ProjectSettings::creationRank(const std::string& typeName) const {
     auto it = std::find(creationOrder.begin(), creationOrder.end(), typeName);
     if (it != creationOrder.end()) return static_cast<int>(it - creationOrder.begin());

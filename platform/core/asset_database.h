@@ -2,6 +2,7 @@
 // the per-process cache of the shared assets they name.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,7 @@ struct ObjectListDesc;
 struct ObjectTemplate;
 struct SceneDesc;
 struct SettingsDesc;
+class SourceLocator;
 
 struct ProjectSettings {
     // Type names whose components are created first, in this order; "*" stands for every type
@@ -27,6 +29,8 @@ struct ProjectSettings {
     // The scene list: index 0 is the start-up scene.
     std::vector<std::string> scenes;
     int targetFrameRate = 60;
+    // Places faults of the scene list in its file (null when it has none).
+    std::shared_ptr<const SourceLocator> sceneList;
 
     // Sort key of a component type within a scene's creation order.
     int creationRank(const std::string& typeName) const;
@@ -44,6 +48,15 @@ public:
     virtual Material loadMaterial(const std::string& name) = 0;
     // An object list by name (a level file); sources without them refuse every name.
     virtual ObjectListDesc loadObjectList(const std::string& name);
+    // The bytes of a file that is not a data file (a texture, a sprite, the font, the sounds file)
+    // at `relativePath` ('/' between folders, never leaving the source). Throws LoadError naming
+    // the file when it is missing, not a regular file, larger than `maxBytes` or unreadable;
+    // sources without files refuse every path.
+    virtual std::string readFile(const std::string& relativePath, std::size_t maxBytes);
+    // Whether readFile would find a file at `relativePath` (it may still refuse it).
+    virtual bool hasFile(const std::string& relativePath);
+    // How messages name the file at `relativePath`.
+    virtual std::string fileName(const std::string& relativePath) const { return relativePath; }
 };
 
 class AssetDatabase {

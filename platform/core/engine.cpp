@@ -92,7 +92,13 @@ void Engine::runPhases() {
     const bool paused = m_time.paused();
     runStage(FrameStage::Input);   // 1. pointer, touch and key events; UI presses and releases
     runStarts();                   // 2. onStart of behaviours that have not started
-    if (!paused) runStage(FrameStage::Physics); // 3. gravity, colliders follow, trigger contacts delivered
+    if (!paused) {
+        // 3. gravity, colliders follow, trigger contacts delivered; what the delivery made (a
+        //    bottle picked up, an upgraded one) starts now and moves with this frame's update.
+        const uint64_t madeByPhysics = m_scene->nextOrder();
+        runStage(FrameStage::Physics);
+        runStarts(madeByPhysics);
+    }
     runUpdates();                  // 4. onUpdate
     runStage(FrameStage::Tweens);  // 5. tweens advance, their callbacks run
     if (!paused) {
@@ -158,12 +164,14 @@ bool Engine::inUiLayer(const SceneObject& object) {
     return false;
 }
 
-void Engine::runStarts() {
+void Engine::runStarts(uint64_t from) {
     Scene& scene = *m_scene;
     const bool paused = m_time.paused();
     // Components created during this loop start on the next frame.
     const uint64_t limit = scene.nextOrder();
+    if (from >= limit) return;
     scene.m_starting.forEachBelow(limit, [&](Component& c) {
+        if (c.order() < from) return;
         if (c.m_state != LifeState::Enabled || !c.isActiveAndEnabled()) return;
         // Left waiting, not dropped: it starts with the first frame it may run in.
         if (paused && !inUiLayer(c.object())) return;

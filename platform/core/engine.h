@@ -68,6 +68,9 @@ public:
     // Asks for a scene load at the end of this frame; a failure then is logged and the scene stays.
     void requestSceneLoad(std::string nameOrFile);
     void requestSceneLoad(int buildIndex);
+    // Why the last scene load asked for during play failed (null when none has), for whoever ends
+    // the run to say the cause rather than what followed from it.
+    const std::string* failedSceneLoad() const { return m_failedSceneLoad ? &*m_failedSceneLoad : nullptr; }
     // Index in the project's scene list, or -1.
     int sceneIndex(const std::string& name) const;
 
@@ -181,7 +184,8 @@ private:
 
     void runPhases();
     void runStage(FrameStage stage);
-    void runStarts();
+    // onStart of the enabled components made from creation key `from` on that have not started.
+    void runStarts(uint64_t from = 0);
     void runUpdates();
     void applyPause();
     void applyPendingSceneLoad();
@@ -211,6 +215,7 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> m_services;
     std::array<std::vector<StageRunner*>, static_cast<size_t>(FrameStage::Count)> m_stages;
     bool m_stageHoles = false; // a runner was taken out while its phase ran
+    std::optional<std::string> m_failedSceneLoad;
     std::optional<std::string> m_pendingSceneName;
     std::optional<int> m_pendingSceneIndex;
     std::unordered_set<std::string> m_reported;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/object_desc.h"
 #include "platform/core/object_snapshot.h"
 #include "platform/core/scene_builder.h"
 
@@ -51,9 +52,14 @@ void Engine::loadScene(const std::string& nameOrFile) {
 }
 
 void Engine::loadScene(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(m_project.scenes.size()))
-        throw LoadError("no scene with index " + std::to_string(buildIndex) + " (the scene list holds " +
-                        std::to_string(m_project.scenes.size()) + ")");
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(m_project.scenes.size())) {
+        std::string fault = m_project.scenes.empty()
+                                ? std::string("the scene list is empty; its first scene is the start-up scene")
+                                : "no scene with index " + std::to_string(buildIndex) + " (the scene list holds " +
+                                      std::to_string(m_project.scenes.size()) + ")";
+        if (m_project.sceneList) throw m_project.sceneList->at(JsonPath().child("scenes"), std::move(fault));
+        throw LoadError(fault);
+    }
     loadScene(m_project.scenes[static_cast<size_t>(buildIndex)]);
 }
 
@@ -81,6 +87,7 @@ void Engine::applyPendingSceneLoad() {
         if (name) loadScene(*name);
         else loadScene(*index);
     } catch (const std::exception& e) {
+        m_failedSceneLoad = e.what();
         m_log.warning(std::string("scene load failed; staying in \"") + m_scene->name() + "\": " + e.what());
     }
 }

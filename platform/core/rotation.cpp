@@ -1,15 +1,38 @@
 #include "platform/core/rotation.h"
 
 #include <cmath>
+#include <limits>
+
+#include "platform/core/det_math.h"
 
 namespace platform::core {
 
 glm::quat quatFromEuler(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    const glm::quat qx = angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = angleAxis(r.z, glm::vec3(0, 0, 1));
     return qy * qx * qz;
+}
+
+glm::quat angleAxis(float radians, const glm::vec3& axis) {
+    const float half = radians * 0.5f;
+    return glm::quat(detmath::cos(half), axis * detmath::sin(half));
+}
+
+glm::quat slerp(const glm::quat& a, const glm::quat& b, float t) {
+    glm::quat to = b;
+    float cosTheta = glm::dot(a, b);
+    if (cosTheta < 0.0f) {
+        to = -b;
+        cosTheta = -cosTheta;
+    }
+    if (cosTheta > 1.0f - std::numeric_limits<float>::epsilon()) {
+        // sin(angle) is near zero: the arc is a straight line to float precision.
+        return glm::quat(glm::mix(a.w, to.w, t), glm::mix(a.x, to.x, t), glm::mix(a.y, to.y, t), glm::mix(a.z, to.z, t));
+    }
+    const float angle = detmath::acos(cosTheta);
+    return (detmath::sin((1.0f - t) * angle) * a + detmath::sin(t * angle) * to) / detmath::sin(angle);
 }
 
 float wrapDegrees(float degrees) {
@@ -31,17 +54,17 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
     if (std::abs(sx) > 0.99999f) {
         x = std::copysign(glm::half_pi<float>(), sx);
         z = 0;
-        y = std::atan2(-at(2, 0), at(0, 0));
+        y = detmath::atan2(-at(2, 0), at(0, 0));
     } else {
-        x = std::asin(sx);
-        y = std::atan2(at(0, 2), at(2, 2));
-        z = std::atan2(at(1, 0), at(1, 1));
+        x = detmath::asin(sx);
+        y = detmath::atan2(at(0, 2), at(2, 2));
+        z = detmath::atan2(at(1, 0), at(1, 1));
     }
     return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
 }
 
 glm::quat quatFromAxisAngle(const glm::vec3& axis, float degrees) {
-    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    return angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
 } // namespace platform::core

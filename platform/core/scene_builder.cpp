@@ -53,17 +53,48 @@ void SceneBuilder::fail(const Scope& scope, const JsonPath& path, std::string fa
     throw LoadError("", path, {}, std::move(fault));
 }
 
+namespace {
+std::string why(const auto& origin) {
+    return origin.templateName.empty() ? ", counting what its templates and object lists make"
+                                       : ", counting the templates it places";
+}
+} // namespace
+
+void SceneBuilder::countObject(const ObjectDesc& desc, const Scope& scope) {
+    if (desc.components.size() > kMaxComponentsPerObject)
+        fail(scope, desc.path.child("components"),
+             std::to_string(desc.components.size()) + " components, more than the " +
+                 std::to_string(kMaxComponentsPerObject) + " an object may have");
+    const int components = static_cast<int>(desc.components.size());
+    auto check = [&](Bounds& made, const Bounds& bounds, const Origin& origin, const std::string& what) {
+        made.objects += 1;
+        made.components += components;
+        const Scope& at = origin.scope ? *origin.scope : scope;
+        const JsonPath& path = origin.scope ? origin.path : desc.path;
+        if (made.objects > bounds.objects) fail(at, path, what + " more than " + std::to_string(bounds.objects) + " objects" + why(origin));
+        if (made.components > bounds.components)
+            fail(at, path, what + " more than " + std::to_string(bounds.components) + " components" + why(origin));
+    };
+    if (m_instanceMade.objects >= 0) check(m_instanceMade, kTemplateBounds, m_instance, "the template \"" + m_instance.templateName + "\" makes");
+    check(m_made, kSceneBounds, m_topRecord, "the scene makes");
+}
+
 void SceneBuilder::buildScene(const SceneDesc& desc) {
     Scope& scope = newScope(desc.source.get());
     scope.mayInclude = true;
-    for (const auto& o : desc.objects) createEntry(o, scope, nullptr, 0);
+    for (const auto& o : desc.objects) {
+        m_topRecord = {&scope, o.path, {}};
+        createEntry(o, scope, nullptr, 0);
+    }
     applyFields();
     applyOverrides();
     validateNotedTemplates();
 }
 
 SceneObject& SceneBuilder::buildTemplate(const ObjectTemplate& source, SceneObject* parent) {
+    m_instanceMade = {0, 0};
     Scope& scope = newScope(source.source.get());
+    m_instance = {&scope, source.root.path, source.name};
     SceneObject& root = createTree(source.root, scope, parent, 0);
     applyFields();
     applyOverrides();
@@ -85,9 +116,16 @@ SceneObject& SceneBuilder::createTree(const ObjectDesc& desc, Scope& scope, Scen
         }
         m_keepAlive.push_back(tmpl);
         Scope& inner = newScope(tmpl->source.get());
+        const bool outermost = m_instanceMade.objects < 0;
+        if (outermost) {
+            m_instanceMade = {0, 0};
+            m_instance = {&scope, desc.path, desc.templateName};
+        }
         obj = &createTree(tmpl->root, inner, parent, depth + 1);
+        if (outermost) m_instanceMade = {-1, 0};
         for (const auto& o : desc.overrides) m_overrides.push_back({obj, &o, &scope});
     } else {
+        countObject(desc, scope);
         obj = &m_scene.createObject(desc.name.value_or("Object"), parent);
         for (const auto& cd : desc.components) {
             const TypeInfo* type = TypeRegistry::instance().find(cd.type);
@@ -109,7 +147,13 @@ SceneObject& SceneBuilder::createTree(const ObjectDesc& desc, Scope& scope, Scen
     if (desc.rotation) t.setLocalRotation(quatFromEuler(*desc.rotation));
     if (desc.scale) t.setLocalScale(*desc.scale);
     if (!desc.id.empty()) {
-        if (!scope.ids->emplace(desc.id, obj).second) fail(scope, desc.path.child("id"), "duplicate id \"" + desc.id + "\"");
+        if (!scope.ids->emplace(desc.id, obj).second) {
+            if (scope.includedBefore)
+                fail(*scope.includedBy, scope.includePath,
+                     "@levels/" + scope.includeChain.back() + " is included more than once, so its id \"" + desc.id +
+                         "\" would stand for two objects");
+            fail(scope, desc.path.child("id"), "duplicate id \"" + desc.id + "\"");
+        }
     }
     for (const auto& child : desc.children) createEntry(child, scope, obj, depth);
     return *obj;

@@ -48,6 +48,9 @@ void SceneBuilder::createIncluded(const ObjectDesc& desc, Scope& scope, SceneObj
     inner.mayInclude = true;
     inner.includeChain = chain;
     inner.includeChain.push_back(desc.includeName);
+    inner.includedBy = &scope;
+    inner.includePath = where;
+    inner.includedBefore = m_includeCounts[desc.includeName]++ > 0;
     for (const auto& o : list.objects) createEntry(o, inner, parent, depth);
 }
 

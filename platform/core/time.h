@@ -1,6 +1,7 @@
 // Game time: the capped frame time and the clock that waits and delayed calls run on.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace platform::core {
@@ -14,6 +15,9 @@ public:
 
     // Two times closer than this are the same moment (waits, delays and tweens compare with it).
     static constexpr double kEpsilon = 1e-6;
+    // The frame rate the game's per-frame values are given for: a share of a gap closed, or an
+    // amount moved, "each frame" means each 1/60 s, whatever the rate the game runs at.
+    static constexpr double kReferenceRate = 60.0;
 
     // Seconds since the previous frame, capped at kMaxFrameTime.
     float frameTime() const { return static_cast<float>(m_frameSeconds); }
@@ -36,6 +40,20 @@ public:
     // analytics number frames; the scene load before the first frame counts as frame 0, and the
     // time after the last frame as that frame.
     uint64_t frameIndex() const { return m_frameCount == 0 ? 0 : m_frameCount - 1; }
+
+    // How many frames of kReferenceRate this frame lasted: exactly 1 at that rate (within
+    // rounding of the clock), 0.2 at 300 frames a second, 0 in a paused frame.
+    double referenceFrames() const {
+        const double frames = m_frameSeconds * kReferenceRate;
+        return std::abs(frames - 1.0) < 1e-6 ? 1.0 : frames;
+    }
+    // The share of a gap closed in this frame by closing `fraction` of it every reference frame:
+    // 1 - (1 - fraction)^frames, so `fraction` itself at the reference rate.
+    float referenceFraction(float fraction) const {
+        const double frames = referenceFrames();
+        if (frames == 1.0) return fraction;
+        return static_cast<float>(1.0 - std::pow(1.0 - static_cast<double>(fraction), frames));
+    }
 
     // Whether game time has reached `seconds` (to within kEpsilon).
     bool reached(double seconds) const { return m_now + kEpsilon >= seconds; }

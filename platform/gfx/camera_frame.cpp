@@ -14,7 +14,7 @@ namespace platform::gfx {
 
 namespace {
 
-const char* kFullScreenVertex = R"(#version 330 core
+const char* kFullScreenVertex = R"(
 out vec2 vUv;
 void main() {
     // One triangle that covers the screen, made from the vertex number alone.
@@ -24,14 +24,14 @@ void main() {
 }
 )";
 
-const char* kCopyFragment = R"(#version 330 core
+const char* kCopyFragment = R"(
 in vec2 vUv;
 uniform sampler2D _MainTex;
 out vec4 fragColor;
 void main() { fragColor = texture(_MainTex, vUv); }
 )";
 
-const char* kDepthNormalsVertex = R"(#version 330 core
+const char* kDepthNormalsVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModelView;
@@ -215,14 +215,16 @@ bool CameraFrame::ensurePrograms() {
     if (m_programsTried) return m_programsOk;
     m_programsTried = true;
     std::string error;
-    const std::string fragment = std::string("#version 330 core\n") + kDepthNormalsPackingGlsl + kDepthNormalsFragment;
-    if (!m_depthNormals.build(kDepthNormalsVertex, fragment.c_str(), error)) {
+    const std::string fragment = std::string(kDepthNormalsPackingGlsl) + kDepthNormalsFragment;
+    Device& device = m_scene->device();
+    m_depthNormals = device.createProgram(kDepthNormalsVertex, fragment, error);
+    if (!m_depthNormals) {
         warnOnce("Renderer: the depth-and-normals shader does not build (" + error + "); the camera passes are off");
         return false;
     }
-    m_uModelView = m_depthNormals.uniform("uModelView");
-    m_uProjection = m_depthNormals.uniform("uProjection");
-    m_uNormal = m_depthNormals.uniform("uNormal");
+    m_uModelView = device.uniformLocation(m_depthNormals, "uModelView");
+    m_uProjection = device.uniformLocation(m_depthNormals, "uProjection");
+    m_uNormal = device.uniformLocation(m_depthNormals, "uNormal");
     glGenVertexArrays(1, &m_emptyVao);
     m_programsOk = true;
     return true;
@@ -255,7 +257,7 @@ void CameraFrame::setRenderTarget(RenderTarget& target, bool clear, const core::
     target.bind();
     if (!clear) return;
     glClearColor(colour.r, colour.g, colour.b, colour.a);
-    glClearDepth(1.0);
+    glClearDepthf(1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -266,23 +268,20 @@ void CameraFrame::drawOpaques(const core::Material& overrideMaterial) {
                  kDepthNormalsShader + "\" can); nothing drawn");
         return;
     }
-    glUseProgram(m_depthNormals.id());
-    glUniformMatrix4fv(m_uProjection, 1, GL_FALSE, glm::value_ptr(m_data.projection));
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    Device& device = m_scene->device();
+    device.invalidate();
+    device.useProgram(m_depthNormals);
+    device.setUniform(m_uProjection, m_data.projection);
+    device.setState({DepthTest::Less, true, Blend::Off, Cull::Off, false});
     const glm::mat4 view = m_data.view;
-    m_scene->eachOpaque([&](GLuint vao, GLsizei count, const glm::mat4& model) {
+    m_scene->eachOpaque([&](VertexArrayHandle vertexArray, int count, const glm::mat4& model) {
         const glm::mat4 modelView = view * model;
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(modelView)));
-        glUniformMatrix4fv(m_uModelView, 1, GL_FALSE, glm::value_ptr(modelView));
-        glUniformMatrix3fv(m_uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-        glBindVertexArray(vao);
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+        device.setUniform(m_uModelView, modelView);
+        device.setUniform(m_uNormal, glm::transpose(glm::inverse(glm::mat3(modelView))));
+        device.bindVertexArray(vertexArray);
+        device.drawIndexed(count);
     });
-    glBindVertexArray(0);
+    device.bindVertexArray({});
 }
 
 void CameraFrame::blit(RenderTarget& source, RenderTarget& destination, const core::Material* material, int /*passIndex*/) {
@@ -296,10 +295,18 @@ void CameraFrame::blit(RenderTarget& source, RenderTarget& destination, const co
     }
     BlitProgram* p = blitProgram(material ? std::string_view(material->shader) : std::string_view(kCopyShader));
     if (!p || !p->program) return;
+    // A shader that reads its source must not draw into it.
+    if (&source == &destination && !p->overlay) return;
     destination.bind();
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    if (p->overlay) {
+        glEnable(GL_BLEND);
+        // The image's own alpha stays.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    } else {
+        glDisable(GL_BLEND);
+    }
     glUseProgram(p->program->id());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.colourTexture());
@@ -318,7 +325,12 @@ void CameraFrame::blit(RenderTarget& source, RenderTarget& destination, const co
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+}
+
+bool CameraFrame::isOverlay(const core::Material& material) const {
+    return m_pipeline && m_pipeline->isOverlayShader(material.shader);
 }
 
 CameraFrame::BlitProgram* CameraFrame::blitProgram(std::string_view shader) {
@@ -337,6 +349,7 @@ CameraFrame::BlitProgram* CameraFrame::blitProgram(std::string_view shader) {
         warnOnce("Renderer: the blit shader \"" + p.shader + "\" does not build: " + error);
         return &p;
     }
+    p.overlay = m_pipeline->isOverlayShader(shader);
     p.mainTex = program->uniform("_MainTex");
     p.baseColor = program->uniform("_BaseColor");
     p.texelSize = program->uniform("_TexelSize");

@@ -44,6 +44,7 @@ public:
     void drawOpaques(const core::Material& overrideMaterial) override;
     bool drawOpaquesAlongside(RenderTarget& target, const core::Material& overrideMaterial) override;
     void blit(RenderTarget& source, RenderTarget& destination, const core::Material* material, int passIndex) override;
+    bool isOverlay(const core::Material& material) const override;
     void setGlobalTexture(std::string_view name, RenderTarget* target) override;
     RenderTarget* globalTexture(std::string_view name) const override;
 
@@ -61,6 +62,7 @@ private:
         std::string shader;
         std::unique_ptr<GlProgram> program; // null when it did not build
         GLint mainTex = -1, baseColor = -1, texelSize = -1;
+        bool overlay = false; // blended over the destination
         std::vector<std::pair<std::string, GLint>> samplers; // global textures it reads
     };
 
@@ -94,8 +96,8 @@ private:
     std::vector<BlitProgram> m_blits;
     std::vector<const scene::Camera*> m_textureCameras;
     std::vector<std::string> m_warned;
-    GlProgram m_depthNormals;
-    GLint m_uModelView = -1, m_uProjection = -1, m_uNormal = -1;
+    ProgramHandle m_depthNormals;
+    int m_uModelView = -1, m_uProjection = -1, m_uNormal = -1;
     GLuint m_emptyVao = 0;
     GLuint m_screenFbo = 0; // the framebuffer bound when the frame began (the window's)
     bool m_programsTried = false, m_programsOk = false;

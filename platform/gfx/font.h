@@ -1,7 +1,8 @@
-// A font baked once into a glyph atlas with stb_truetype, and the layout of one line of text in
-// it. Layout needs no GL; the atlas texture is made by the UI renderer.
+// A font baked once into a glyph atlas, and the layout of one line of text in it. Layout needs no
+// GL; the atlas texture is made by the UI renderer.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,8 +11,8 @@
 
 namespace platform::gfx {
 
-// DejaVu Sans from Debian's fonts-dejavu-core.
-inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The font of the UI's text under the assets folder: DejaVu Sans (its licence beside it).
+inline constexpr const char* kDefaultFontFile = "fonts/DejaVuSans.ttf";
 
 // One glyph's quad: screen rectangle (pixels, y up) and its atlas rectangle (0..1, v down).
 struct GlyphQuad {
@@ -21,9 +22,13 @@ struct GlyphQuad {
 
 class Font {
 public:
-    // Bakes Latin-1 (code points 32..255) at kBakePixels; false with the reason if the file cannot
-    // be read or is not a font.
-    bool load(const std::string& path, std::string& error);
+    // The largest font file read (DejaVu Sans is under 1 MB).
+    static constexpr std::size_t kMaxFileBytes = 16u << 20;
+
+    // Bakes Latin-1 (code points 32..255) at kBakePixels from the bytes of a font file; false with
+    // the reason (naming the file as `name`) when they are not a font, or a damaged one. Safe on
+    // any bytes.
+    bool load(std::string_view bytes, const std::string& name, std::string& error);
     bool loaded() const { return !m_atlas.empty(); }
 
     static constexpr int kAtlasSize = 1024;

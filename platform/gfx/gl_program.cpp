@@ -6,7 +6,9 @@ namespace platform::gfx {
 
 namespace {
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
+GLuint compile(GLenum kind, const char* body, ShaderDialect dialect, std::string& error) {
+    const std::string full = shaderSource(body, dialect);
+    const char* source = full.c_str();
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
@@ -26,14 +28,25 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
 
 } // namespace
 
+std::string shaderSource(std::string_view body, ShaderDialect dialect) {
+    std::string out = dialect == ShaderDialect::Es ? "#version 300 es\n"
+                                                      "precision highp float;\n"
+                                                      "precision highp int;\n"
+                                                      "precision highp sampler2D;\n"
+                                                    : "#version 330 core\n";
+    out += body;
+    return out;
+}
+
 GlProgram::~GlProgram() {
     if (m_id) glDeleteProgram(m_id);
 }
 
-bool GlProgram::build(const char* vertexSource, const char* fragmentSource, std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+bool GlProgram::build(const char* vertexSource, const char* fragmentSource, std::string& error,
+                      ShaderDialect dialect) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, dialect, error);
     if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, dialect, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;

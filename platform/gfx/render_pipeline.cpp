@@ -53,19 +53,26 @@ void RenderPipeline::notifyEndCameraRendering(const CameraRendered& rendered) {
     }
 }
 
-void RenderPipeline::registerBlitShader(std::string shaderName, std::string fragmentSource) {
-    for (auto& [name, source] : m_blitShaders)
-        if (name == shaderName) {
-            source = std::move(fragmentSource);
+void RenderPipeline::registerBlitShader(std::string shaderName, std::string fragmentSource, BlitKind kind) {
+    for (BlitShader& s : m_blitShaders)
+        if (s.name == shaderName) {
+            s.source = std::move(fragmentSource);
+            s.kind = kind;
             return;
         }
-    m_blitShaders.emplace_back(std::move(shaderName), std::move(fragmentSource));
+    m_blitShaders.push_back({std::move(shaderName), std::move(fragmentSource), kind});
 }
 
 const std::string* RenderPipeline::blitShader(std::string_view shaderName) const {
-    for (const auto& [name, source] : m_blitShaders)
-        if (name == shaderName) return &source;
+    for (const BlitShader& s : m_blitShaders)
+        if (s.name == shaderName) return &s.source;
     return nullptr;
+}
+
+bool RenderPipeline::isOverlayShader(std::string_view shaderName) const {
+    for (const BlitShader& s : m_blitShaders)
+        if (s.name == shaderName) return s.kind == BlitKind::Overlay;
+    return false;
 }
 
 } // namespace platform::gfx

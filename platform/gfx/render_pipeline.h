@@ -75,8 +75,12 @@ public:
     // drawing. False when it cannot (the opaque objects are drawn already, `target` is not the
     // camera's size, or the shader has no such output): then clear it and use drawOpaques().
     virtual bool drawOpaquesAlongside(RenderTarget& /*target*/, const core::Material& /*overrideMaterial*/) { return false; }
-    // Draws `source` over all of `destination` through `material` (null: a plain copy).
+    // Draws `source` over all of `destination` through `material` (null: a plain copy). With an
+    // overlay material (RenderPipeline::registerBlitShader) `destination` may be `source`: the
+    // material is then blended over the image in place.
     virtual void blit(RenderTarget& source, RenderTarget& destination, const core::Material* material, int passIndex) = 0;
+    // Whether `material`'s shader is an overlay, drawn over the image in place.
+    virtual bool isOverlay(const core::Material& /*material*/) const { return false; }
     // Makes `target` the texture that shaders read under `name` for the rest of the camera's frame.
     virtual void setGlobalTexture(std::string_view name, RenderTarget* target) = 0;
     virtual RenderTarget* globalTexture(std::string_view name) const = 0;
@@ -147,10 +151,16 @@ public:
     // Calls every live handler in the order subscribed.
     void notifyEndCameraRendering(const CameraRendered& rendered);
 
-    // Full-screen shaders that blit materials name: GLSL 3.30 fragment source reading `vUv` and
-    // `_MainTex`, writing `fragColor`; other samplers are global textures by name.
-    void registerBlitShader(std::string shaderName, std::string fragmentSource);
+    // Full-screen shaders that blit materials name: fragment source with no #version line (the
+    // program adds the dialect's, see shaderSource) reading `vUv` and `_MainTex`, writing
+    // `fragColor`; other samplers are global textures by name. An overlay shader reads no
+    // `_MainTex`: it is drawn over the image itself, its `fragColor` blended by its alpha (a pixel
+    // it discards stays as it was), so that a pass that changes few pixels neither copies nor
+    // rewrites the others.
+    enum class BlitKind { Replace, Overlay };
+    void registerBlitShader(std::string shaderName, std::string fragmentSource, BlitKind kind = BlitKind::Replace);
     const std::string* blitShader(std::string_view shaderName) const;
+    bool isOverlayShader(std::string_view shaderName) const;
 
     // Whether a renderer draws this engine's frames (nothing does in a headless run).
     void attachRenderer() { ++m_renderers; }
@@ -166,7 +176,11 @@ private:
     std::vector<std::unique_ptr<RendererFeature>> m_features;
     std::vector<Subscriber> m_subscribers;
     std::vector<Subscriber> m_joining; // subscribed during a notification
-    std::vector<std::pair<std::string, std::string>> m_blitShaders;
+    struct BlitShader {
+        std::string name, source;
+        BlitKind kind;
+    };
+    std::vector<BlitShader> m_blitShaders;
     int m_notifying = 0;
     bool m_dropped = false;
     int m_renderers = 0;

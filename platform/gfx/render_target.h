@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include "platform/gfx/gl.h"
 #include "platform/gfx/png_file.h"
 #include "platform/scene/render_texture.h"
 

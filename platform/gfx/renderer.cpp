@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include <epoxy/gl.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "platform/core/engine.h"
+#include "platform/gfx/gl.h"
 
 namespace platform::gfx {
 

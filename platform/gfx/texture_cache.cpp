@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/assets/file_asset_source.h"
+#include "platform/core/asset_database.h"
 #include "platform/core/engine.h"
+#include "platform/core/load_error.h"
 #include "platform/gfx/png_file.h"
 
 namespace platform::gfx {
@@ -50,36 +52,43 @@ const TextureCache::Entry& TextureCache::get(const std::string& name) {
     if (!m_engine) return kNothing;
     core::Engine& engine = *m_engine;
     if (auto known = m_byName.find(name); known != m_byName.end()) return *known->second;
-    const fs::path file = m_root.empty() ? fs::path() : textureFile(m_root / m_folder, name);
-    const std::string key = file.empty() ? "?" + m_root.string() + "?" + name : file.string();
+    const fs::path relative = m_root.empty() ? fs::path() : textureFile(m_folder, name);
+    const std::string key = relative.empty() ? "?" + m_root.string() + "?" + name : (m_root / relative).string();
     auto found = m_entries.find(key);
-    if (found == m_entries.end()) found = m_entries.emplace(key, load(engine, name, file)).first;
+    if (found == m_entries.end()) found = m_entries.emplace(key, load(engine, name, relative)).first;
     m_byName.emplace(name, &found->second);
     return found->second;
 }
 
-TextureCache::Entry TextureCache::load(core::Engine& engine, const std::string& name, const fs::path& file) const {
+TextureCache::Entry TextureCache::load(core::Engine& engine, const std::string& name, const fs::path& relative) const {
     const std::string what = m_folder == "sprites" ? "sprite" : "main texture";
-    if (file.empty() && m_root.empty()) {
+    if (relative.empty() && m_root.empty()) {
         engine.log().warning("Renderer: the " + what + " \"" + name + "\" cannot be loaded: the engine has no assets folder; "
                              "drawn without it");
         return {};
     }
-    if (file.empty()) {
+    if (relative.empty()) {
         engine.log().warning("Renderer: the " + what + " \"" + name + "\" is not a file name under " + m_folder +
                              "/; drawn without it");
         return {};
     }
+    core::AssetSource& source = engine.assets().source();
+    const std::string file = source.fileName(relative.generic_string());
     Image image;
     std::string error;
-    if (!readPng(file, image, error)) {
+    try {
+        decodePng(source.readFile(relative.generic_string(), kMaxPngFileBytes), file, image, error);
+    } catch (const core::LoadError& fault) {
+        error = fault.what();
+    }
+    if (!error.empty()) {
         engine.log().warning("Renderer: the " + what + " \"" + name + "\" cannot be loaded (" + error + "); drawn without it");
         return {};
     }
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (image.size.x > largest || image.size.y > largest) {
-        engine.log().warning("Renderer: the " + what + " \"" + name + "\" (" + file.string() + ") is " +
+        engine.log().warning("Renderer: the " + what + " \"" + name + "\" (" + file + ") is " +
                              std::to_string(image.size.x) + "x" + std::to_string(image.size.y) + ", larger than the " +
                              std::to_string(largest) + " pixels a texture may have; drawn without it");
         return {};

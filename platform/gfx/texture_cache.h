@@ -8,8 +8,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
 #include <glm/vec2.hpp>
+
+#include "platform/gfx/gl.h"
 
 namespace platform::core {
 class Engine;
@@ -45,7 +46,8 @@ public:
     const Entry& get(const std::string& name);
 
 private:
-    Entry load(core::Engine& engine, const std::string& name, const std::filesystem::path& file) const;
+    // Reads `relative` (under the assets folder) through the engine's asset source.
+    Entry load(core::Engine& engine, const std::string& name, const std::filesystem::path& relative) const;
 
     std::string m_folder;
     bool m_repeat;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/asset_database.h"
 #include "platform/core/engine.h"
+#include "platform/core/load_error.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
@@ -12,7 +14,7 @@ namespace platform::gfx {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 uniform vec2 uScreen;
@@ -27,7 +29,7 @@ void main() {
 // (gl_FragCoord's bottom-left origin is the engine's own); a radius of half the short side gives
 // a circle or a pill. Mode 1: text, the atlas's coverage in red. Mode 2: as mode 0, its colour
 // the sprite's texel tinted by uColor.
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec2 vUv;
 uniform vec4 uColor;
 uniform int uMode;
@@ -71,7 +73,7 @@ glm::vec4 rgba(const core::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 } // namespace
 
-bool UiRenderer::init(std::string& error, std::string& warning) {
+bool UiRenderer::init(std::string& error, std::string& /*warning*/) {
     if (!m_program.build(kVertex, kFragment, error)) return false;
     m_uScreen = m_program.uniform("uScreen");
     m_uColor = m_program.uniform("uColor");
@@ -91,21 +93,32 @@ bool UiRenderer::init(std::string& error, std::string& warning) {
     glBindVertexArray(0);
     m_vertices.reserve(6 * 256);
     m_glyphs.reserve(256);
-    std::string fontError;
-    if (!m_font.load(kDefaultFontPath, fontError)) {
-        warning = fontError + "; text labels are not drawn";
-        return true;
-    }
-    glGenTextures(1, &m_atlas);
-    glBindTexture(GL_TEXTURE_2D, m_atlas);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, m_font.atlas().data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
+}
+
+void UiRenderer::loadFont(core::Engine& engine) {
+    m_fontTried = true;
+    if (!engine.assets().hasSource()) return;
+    std::string error;
+    try {
+        const std::string bytes = engine.assets().source().readFile(kDefaultFontFile, Font::kMaxFileBytes);
+        if (m_font.load(bytes, kDefaultFontFile, error)) {
+            glGenTextures(1, &m_atlas);
+            glBindTexture(GL_TEXTURE_2D, m_atlas);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                         m_font.atlas().data());
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            return;
+        }
+    } catch (const core::LoadError& fault) {
+        error = fault.what();
+    }
+    engine.log().warning("Renderer: " + error + "; text labels are not drawn");
 }
 
 UiRenderer::~UiRenderer() {
@@ -183,6 +196,7 @@ void UiRenderer::drawImage(const ui::Image& image, const ui::UiElement& e) {
 void UiRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
     auto* uiSystem = engine.findService<ui::UiSystem>();
     if (!uiSystem) return;
+    if (!m_fontTried) loadFont(engine);
     uiSystem->layout(screenSize);
     m_sprites.use(engine);
     glViewport(0, 0, screenSize.x, screenSize.y);

@@ -26,8 +26,8 @@ namespace platform::gfx {
 
 class UiRenderer {
 public:
-    // Needs a current GL context. A missing font is no failure: labels are then not drawn, and
-    // `warning` says why.
+    // Needs a current GL context. The font is read from the assets on the first render; a missing
+    // or damaged one is no failure: labels are then not drawn, and the engine's log says why.
     bool init(std::string& error, std::string& warning);
     ~UiRenderer();
 
@@ -46,11 +46,13 @@ private:
     void drawImage(const ui::Image& image, const ui::UiElement& element);
     void drawText(const std::string& text, glm::vec2 min, glm::vec2 max, float pixels, glm::vec4 color, int alignment);
     void upload(GLsizei count);
+    void loadFont(core::Engine& engine);
 
     GlProgram m_program;
     GLint m_uScreen = -1, m_uColor = -1, m_uMode = -1, m_uRectMin = -1, m_uRectMax = -1, m_uRadius = -1, m_uEllipse = -1;
     GLuint m_vao = 0, m_vbo = 0, m_atlas = 0;
     Font m_font;
+    bool m_fontTried = false;
     TextureCache m_sprites{"sprites", false};
     std::vector<QuadVertex> m_vertices;
     std::vector<GlyphQuad> m_glyphs;

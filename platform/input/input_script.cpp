@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace platform::input {
@@ -34,8 +34,8 @@ std::string quoted(std::string_view word) { return "'" + std::string(word) + "'"
 // The whole of `word` as a float, in from_chars' general format (no sign before digits but a
 // minus, no hexadecimal, no spaces).
 bool parseFloat(std::string_view word, float& value) {
-#if defined(__EMSCRIPTEN__)
-    // The browser build's C++ library has no floating-point from_chars; strtof in the C locale
+#if defined(_LIBCPP_VERSION)
+    // libc++ (the browser build's, and clang's native one) has no floating-point from_chars; strtof in the C locale
     // reads the same words once the forms from_chars refuses are turned away.
     if (word.empty() || word.find_first_of("xX \t\n\r\f\v") != std::string_view::npos || word.front() == '+')
         return false;

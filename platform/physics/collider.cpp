@@ -33,6 +33,23 @@ void Collider::setIsTrigger(bool isTrigger) {
     shapeChanged();
 }
 
+void Collider::setLayer(int layer) {
+    if (layer == m_layer) return;
+    m_layer = layer;
+    shapeChanged();
+}
+
+void Collider::setIgnoreLayers(uint32_t layers) {
+    if (layers == ignoreLayers()) return;
+    m_ignoreLayers = static_cast<int>(layers);
+    shapeChanged();
+}
+
+std::string Collider::layerProblem() const {
+    if (m_layer >= 0 && m_layer < kLayerCount) return {};
+    return "layer " + std::to_string(m_layer) + " is outside 0.." + std::to_string(kLayerCount - 1) + "; 0 is used";
+}
+
 void Collider::shapeChanged() {
     if (m_world) m_world->shapeChanged(*this);
 }
@@ -48,4 +65,6 @@ SCENTSTACK_REGISTER(platform::physics::Collider, platform::core::Component, "Col
 void platform::physics::Collider::describe(core::TypeBuilder<Collider>& t) { 
     t.field("center", &Collider::m_center);
     t.field("isTrigger", &Collider::m_isTrigger);
+    t.field("layer", &Collider::m_layer);
+    t.field("ignoreLayers", &Collider::m_ignoreLayers);
 }

@@ -41,6 +41,20 @@ public:
     // Takes effect at the next physics step.
     void setIsTrigger(bool isTrigger);
 
+    // Contact layers: a collider is on one layer (0 to 31, 0 unless told) and may ignore any set of
+    // layers (bit n for layer n). Two colliders pair only if neither ignores the other's layer, so
+    // the drops of one stream, all on a layer they ignore, never meet one another. Take effect at
+    // the next physics step; a layer outside 0..31 counts as 0.
+    static constexpr int kLayerCount = 32;
+    int layer() const { return m_layer; }
+    void setLayer(int layer);
+    uint32_t ignoreLayers() const { return static_cast<uint32_t>(m_ignoreLayers); }
+    void setIgnoreLayers(uint32_t layers);
+    // What is wrong with the layer ("layer 40 is outside 0..31; 0 is used"), or empty.
+    std::string layerProblem() const;
+    // The bit of this collider's layer.
+    uint32_t layerBit() const { return 1u << static_cast<uint32_t>(m_layer >= 0 && m_layer < kLayerCount ? m_layer : 0); }
+
     // Leaves the world if it is still in it (it normally left at onDisable).
     ~Collider() override;
 
@@ -76,6 +90,9 @@ private:
     uint32_t m_serial = 0;           // the world's stable order of colliders; 0 until first added
     glm::vec3 m_center{0.0f};
     bool m_isTrigger = false;
+    int m_layer = 0;
+    int m_ignoreLayers = 0; // a bit set, kept as the int that data files give
+
 };
 
 } // namespace platform::physics

@@ -63,7 +63,15 @@ bool CollisionBody::sync() {
     seenPoseVersion = t.poseVersion();
     const bool fieldsSet = std::exchange(reshaped, false);
     if (fieldsSet) fieldsRead = true;
-    if (fieldsSet) trigger = collider->isTrigger();
+    if (fieldsSet) {
+        trigger = collider->isTrigger();
+        const uint32_t bit = collider->layerBit();
+        const uint32_t ignored = collider->ignoreLayers();
+        // Pairs the old layers kept out of the lists are looked for again.
+        if (bit != layerBit || ignored != ignores) requery = true;
+        layerBit = bit;
+        ignores = ignored;
+    }
 
     lastOrigin = pose.getOrigin();
     // Round shapes, the common movers, have one or two points: copied without a loop.

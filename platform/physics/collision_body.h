@@ -56,6 +56,10 @@ ATTRIBUTE_ALIGNED16(struct) CollisionBody final : core::PoseListener {
         reshaped = true;
         poseChanged();
     }
+    // Whether the two may begin a contact at all, by their layers.
+    bool pairsWith(const CollisionBody& other) const {
+        return !(ignores & other.layerBit) && !(other.ignores & layerBit);
+    }
 
     // Read by every step for every body, resting or not: kept together at the front.
     Collider* collider = nullptr;
@@ -75,6 +79,8 @@ ATTRIBUTE_ALIGNED16(struct) CollisionBody final : core::PoseListener {
     bool listedMoving = false; // in the world's list of the moving tree's bodies
     bool requery = false;      // its leaf changed: look for new neighbours in the trees
     ShapeKind kind = ShapeKind::Round;
+    uint32_t layerBit = 1; // the collider's contact layer, as a bit
+    uint32_t ignores = 0;  // the layers it never pairs with
     uint16_t restingSteps = 0; // steps since it last moved, while in the moving tree
     uint64_t visitedStep = 0;  // the last step that synced it
     // What the last sync saw, to tell when the pose and the scale changed.

@@ -110,6 +110,7 @@ void PhysicsWorld::findNeighbours(CollisionBody& body) {
 
 void PhysicsWorld::addNeighbour(CollisionBody& body, CollisionBody& other) {
     if (&other == &body || other.owner == body.owner) return; // pairs within one object never count
+    if (!body.pairsWith(other)) return;                        // nor pairs their layers keep apart
     if (m_near.find(body.near, &other)) return;
     m_near.add(body.near, &other, m_step);
     m_near.add(other.near, &body, m_step);
@@ -132,6 +133,7 @@ void PhysicsWorld::testPairsOf(CollisionBody& body) {
 void PhysicsWorld::testPair(CollisionBody& self, CollisionBody& other) {
     if (&other == &self || other.owner == self.owner) return; // pairs within one object never count
     if (!self.trigger && !other.trigger) return;
+    if (!self.pairsWith(other)) return; // a layer changed since the two were listed
     if (other.moved && other.queried) return; // tested already, from the other side
     TouchPool::Entry* was = m_touches.find(self.touching, &other);
     const Overlap overlap = was ? Overlap{false, m_bullet->overlap.atEnd(self, other)} : m_bullet->overlap.test(self, other);

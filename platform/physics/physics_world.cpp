@@ -261,7 +261,9 @@ void PhysicsWorld::visit(core::Engine& engine, CollisionBody& body) {
     body.queried = false;
     m_moved.push_back(&body);
     if (std::exchange(body.fieldsRead, false) && !body.warned) {
-        if (std::string problem = body.collider->fieldProblem(); !problem.empty()) {
+        std::string problem = body.collider->fieldProblem();
+        if (problem.empty()) problem = body.collider->layerProblem();
+        if (!problem.empty()) {
             body.warned = true;
             engine.log().warning(body.owner->path() + "/" + body.collider->typeName() + ": " + problem);
         }

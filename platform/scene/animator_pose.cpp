@@ -56,7 +56,7 @@ glm::mat4 AnimatorPose::drawMatrix() const {
     const float w = weight();
     if (w <= 0.0f) return t.localToWorld();
     const glm::mat4 parent = t.parent() ? t.parent()->localToWorld() : glm::mat4(1.0f);
-    const glm::quat turn = glm::slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), core::quatFromEuler(rotation), w);
+    const glm::quat turn = core::slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), core::quatFromEuler(rotation), w);
     const glm::mat4 local = glm::scale(glm::translate(glm::mat4(1.0f), t.localPosition() + offset * w) *
                                            glm::mat4_cast(t.localRotation() * turn),
                                        t.localScale() * glm::mix(glm::vec3(1.0f), scale, w));

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/det_math.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_builder.h"
@@ -48,7 +49,16 @@ glm::mat4 Camera::projection(float aspect) const {
         const float halfWidth = orthographicSize * aspect;
         return glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight, nearClip, farClip);
     }
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+    // glm::perspectiveLH_NO's matrix, with the engine's own tangent: screenToWorld feeds the
+    // game's state, which must not depend on the C library.
+    const float tanHalfFov = core::detmath::tan(glm::radians(fieldOfView) * 0.5f);
+    glm::mat4 p(0.0f);
+    p[0][0] = 1.0f / (aspect * tanHalfFov);
+    p[1][1] = 1.0f / tanHalfFov;
+    p[2][2] = (farClip + nearClip) / (farClip - nearClip);
+    p[2][3] = 1.0f;
+    p[3][2] = -(2.0f * farClip * nearClip) / (farClip - nearClip);
+    return p;
 }
 
 glm::mat4 Camera::viewProjection(glm::ivec2 screenSize) const { return projection(aspectOf(screenSize)) * view(); }

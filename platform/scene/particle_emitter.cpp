@@ -5,6 +5,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/core/det_math.h"
 #include "platform/core/time.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
@@ -30,10 +31,10 @@ float ParticleEmitter::random01() {
 glm::vec3 ParticleEmitter::emitDirection() {
     const float cone = glm::radians(std::clamp(spread, 0.0f, 180.0f));
     // Uniform over the spherical cap within `cone` of up.
-    const float cosTheta = 1.0f - random01() * (1.0f - std::cos(cone));
+    const float cosTheta = 1.0f - random01() * (1.0f - core::detmath::cos(cone));
     const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
     const float phi = glm::two_pi<float>() * random01();
-    const glm::vec3 local(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
+    const glm::vec3 local(sinTheta * core::detmath::cos(phi), cosTheta, sinTheta * core::detmath::sin(phi));
     return transform().rotation() * local;
 }
 
@@ -59,7 +60,7 @@ void ParticleEmitter::emit(int count) {
 
 void ParticleEmitter::step(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
-    const float keep = std::isfinite(drag) ? std::exp(-std::max(drag, 0.0f) * dt) : 1.0f;
+    const float keep = std::isfinite(drag) ? core::detmath::exp(-std::max(drag, 0.0f) * dt) : 1.0f;
     for (size_t i = 0; i < m_alive.size();) {
         Particle& p = m_alive[i];
         p.age += dt;

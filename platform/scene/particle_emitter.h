@@ -14,6 +14,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/component.h"
+#include "platform/core/rotation.h"
 
 namespace platform::scene {
 
@@ -28,7 +29,7 @@ struct Particle {
     float size = 0.0f;     // world units, the card's long side
     uint16_t colorIndex = 0;
     // The particle's orientation now.
-    glm::quat rotation() const { return glm::angleAxis(angle, spinAxis); }
+    glm::quat rotation() const { return core::angleAxis(angle, spinAxis); }
 };
 
 class ParticleEmitter : public core::Component {

@@ -1,8 +1,5 @@
 #include "platform/services/analytics_service.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/storage/data_folder.h"
@@ -26,6 +23,14 @@ void AnalyticsService::levelStarted(int level, const AnalyticsParams& params) { 
 void AnalyticsService::levelCompleted(int level, const AnalyticsParams& params) { record(kLevelCompleted, level, params); }
 void AnalyticsService::levelFailed(int level, const AnalyticsParams& params) { record(kLevelFailed, level, params); }
 
+void AnalyticsService::coinsEarned(int level, int coins, int total) {
+    record(kCoinsEarned, level, {{"coins", std::to_string(coins)}, {"total", std::to_string(total)}});
+}
+
+void AnalyticsService::skinBought(int level, int skinId, int price) {
+    record(kSkinBought, level, {{"skin", std::to_string(skinId)}, {"price", std::to_string(price)}});
+}
+
 void AnalyticsService::record(std::string_view event, int level, const AnalyticsParams& params) {
     // Events are rare (a few per level), so dropping the oldest by a shift costs nothing noticeable.
     if (m_events.size() == kKeptEvents) m_events.erase(m_events.begin());
@@ -36,15 +41,14 @@ void AnalyticsService::record(std::string_view event, int level, const Analytics
 
 void AnalyticsService::append(const AnalyticsEvent& event) {
     if (m_failed) return;
-    if (!m_out.is_open()) {
+    if (!m_out.isOpen()) {
         if (auto problem = storage::ensureFolder(m_folder)) return fail(*problem);
-        m_out.open(m_file, std::ios::out | std::ios::app | std::ios::binary);
-        if (!m_out) return fail(std::strerror(errno));
+        if (std::string problem = m_out.open(m_file); !problem.empty()) return fail(problem);
     }
-    // One flushed line per event: a crash loses at most the line being written.
-    m_out << analyticsEventJson(event).dump() << '\n';
-    m_out.flush();
-    if (!m_out) fail(std::strerror(errno));
+    // One line per event, handed to the OS at once: a crash loses at most the line being written,
+    // and a failed write leaves no part of it.
+    const std::string line = analyticsEventJson(event).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (std::string problem = m_out.append(line); !problem.empty()) fail(problem);
 }
 
 void AnalyticsService::fail(const std::string& reason) {

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "platform/core/engine_service.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/storage/line_appender.h"
 
 namespace platform::services {
 
@@ -22,7 +22,7 @@ namespace platform::services {
 using AnalyticsParams = std::map<std::string, std::string>;
 
 struct AnalyticsEvent {
-    std::string event; // "level_started", "level_completed" or "level_failed"
+    std::string event; // "level_started", "level_completed", "level_failed", "coins_earned" or "skin_bought"
     int level = 0;
     uint64_t frame = 0; // Time::frameIndex() when it was recorded (from 0)
     AnalyticsParams params;
@@ -33,6 +33,8 @@ public:
     static constexpr std::string_view kLevelStarted = "level_started";
     static constexpr std::string_view kLevelCompleted = "level_completed";
     static constexpr std::string_view kLevelFailed = "level_failed";
+    static constexpr std::string_view kCoinsEarned = "coins_earned";
+    static constexpr std::string_view kSkinBought = "skin_bought";
     // Events kept in memory for tests and the state dump; older ones live only in the file, so a
     // long session's memory stays flat.
     static constexpr size_t kKeptEvents = 300;
@@ -46,6 +48,10 @@ public:
     void levelStarted(int level, const AnalyticsParams& params = {});
     void levelCompleted(int level, const AnalyticsParams& params = {});
     void levelFailed(int level, const AnalyticsParams& params = {});
+    // The reward of a won level: `coins` added to the total after `level`, the total now `total`.
+    void coinsEarned(int level, int coins, int total);
+    // A skin bought in the shop during `level`: its stable id and what it cost.
+    void skinBought(int level, int skinId, int price);
 
     // The most recent events (at most kKeptEvents), oldest first.
     const std::vector<AnalyticsEvent>& events() const { return m_events; }
@@ -68,7 +74,7 @@ private:
     std::filesystem::path m_file;
     core::Log& m_log;
     const core::Time& m_time;
-    std::ofstream m_out;
+    storage::LineAppender m_out;
     std::vector<AnalyticsEvent> m_events;
     uint64_t m_recorded = 0;
     bool m_failed = false;

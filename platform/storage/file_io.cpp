@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::storage {
@@ -61,18 +63,51 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
 
 } // namespace
 
-ReadResult readFileText(const std::filesystem::path& path) {
+std::string notRegularReason(mode_t mode) {
+    const char* kind = S_ISDIR(mode)    ? "a folder"
+                       : S_ISFIFO(mode) ? "a FIFO"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                       : S_ISSOCK(mode) ? "a socket"
+                                        : "something";
+    return std::string("it is ") + kind + ", not a regular file";
+}
+
+std::string tooLargeReason(std::size_t maxBytes) {
+    return "it is larger than the " + std::to_string(maxBytes) + " bytes this kind of file may have";
+}
+
+ReadResult readFileText(const std::filesystem::path& path, std::size_t maxBytes, LinkAtPath links) {
     ReadResult result;
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking so that opening a FIFO returns at once instead of waiting for a writer; the
+    // file type is checked before anything is read.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == LinkAtPath::Refuse ? O_NOFOLLOW : 0);
+    FileDescriptor file(::open(path.c_str(), flags));
     if (!file.valid()) {
         // ENOTDIR: some parent is a regular file, so no file can be there either; whoever
         // writes there next gets the clearer message.
         if (errno == ENOENT || errno == ENOTDIR)
             result.missing = true;
+        else if (errno == ELOOP && links == LinkAtPath::Refuse)
+            result.error = "it is a symbolic link, which is not followed";
         else
             result.error = osError(errno);
         return result;
     }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) {
+        result.error = osError(errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.error = notRegularReason(info.st_mode);
+        return result;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        result.error = tooLargeReason(maxBytes);
+        return result;
+    }
+    result.contents.reserve(static_cast<size_t>(info.st_size));
     char buffer[8192];
     for (;;) {
         ssize_t count = ::read(file.get(), buffer, sizeof buffer);
@@ -80,6 +115,12 @@ ReadResult readFileText(const std::filesystem::path& path) {
         if (count < 0) {
             if (errno == EINTR) continue;
             result.error = osError(errno);
+            result.contents.clear();
+            return result;
+        }
+        // The file may grow while it is read.
+        if (result.contents.size() + static_cast<size_t>(count) > maxBytes) {
+            result.error = tooLargeReason(maxBytes);
             result.contents.clear();
             return result;
         }
@@ -104,7 +145,17 @@ AtomicWriteResult writeFileAtomically(const std::filesystem::path& target, std::
         return result;
     };
 
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // The file itself may not be a link: whatever it points to is not the game's to replace.
+    struct stat targetInfo {};
+    if (::lstat(target.c_str(), &targetInfo) == 0 && S_ISLNK(targetInfo.st_mode)) {
+        result.problem = target.string() + " is a symbolic link; the game writes through no link";
+        return result;
+    }
+    // A leftover of any kind (a file, a link, a FIFO) goes first; the new temporary is then made
+    // afresh, never opened through a link nor reused, even if one appears in between.
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT)
+        return fail("cannot remove the leftover " + temporary.string(), errno, false);
+    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!file.valid()) return fail("cannot create " + temporary.string(), errno, false);
     if (int code = writeAll(file.get(), contents)) return fail("cannot write " + temporary.string(), code, true);
     if (::fsync(file.get()) != 0) return fail("cannot flush " + temporary.string() + " to disk", errno, true);

@@ -3,6 +3,7 @@
 // ever overwriting an earlier one.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,8 +17,16 @@ struct ReadResult {
     std::string contents;
 };
 
-// Reads the whole file at `path`. Never throws.
-ReadResult readFileText(const std::filesystem::path& path);
+// What a read does with a symbolic link at the path itself (links among its folders are followed).
+enum class LinkAtPath { Follow, Refuse };
+
+// The size limit of readers that give none.
+inline constexpr std::size_t kDefaultMaxReadBytes = 16u << 20;
+
+// Reads the whole file at `path`: only a regular file (never waiting on a FIFO or reading a
+// device), of at most `maxBytes`; anything else is an error that says why. Never throws.
+ReadResult readFileText(const std::filesystem::path& path, std::size_t maxBytes = kDefaultMaxReadBytes,
+                        LinkAtPath links = LinkAtPath::Follow);
 
 struct AtomicWriteResult {
     bool replaced = false;  // the new contents are now at the target path
@@ -29,6 +38,8 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& target);
 
 // Writes `contents` to temporaryPathFor(target), flushes it to disk, renames it over `target`
 // and syncs the folder, so `target` holds either its old or its new contents after any crash.
+// Refuses a symbolic link at `target`; whatever is at the temporary path is removed first and the
+// temporary created anew, never through a link.
 // On failure `target` is untouched and the temporary file removed. With `stopBeforeRename` it
 // stops once the temporary file is synced, as a crash at that point would (tests use this).
 // The target's folder must exist. Never throws.

@@ -130,11 +130,14 @@ LoadOutcome StoredSettings::load() {
     // holds the last completed save, which is the one to trust.
     std::error_code error;
     const std::filesystem::path temporary = temporaryPathFor(m_file);
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(temporary, error)) &&
+    // Removed whatever it is: a link there is removed itself, its target left alone.
+    if (std::filesystem::exists(std::filesystem::symlink_status(temporary, error)) &&
         std::filesystem::remove(temporary, error))
         m_log.info("stored settings: removed " + temporary.string() + ", left by an interrupted save");
 
-    ReadResult read = readFileText(m_file);
+    // A link at the file is set aside like a damaged file, so that nothing outside the data folder
+    // is read as the settings, nor replaced when they are saved.
+    ReadResult read = readFileText(m_file, kMaxFileBytes, LinkAtPath::Refuse);
     if (read.missing) return LoadOutcome::Missing;
 
     Values values;
@@ -196,7 +199,7 @@ bool StoredSettings::setAsidePendingFile() {
     }
     SetAsideResult aside = setAsideFile(m_file);
     if (aside.newPath.empty()) {
-        m_log.warning("stored settings: not saving to " + m_file.string() +
+        saveWarning("stored settings: not saving to " + m_file.string() +
                       ": the unreadable file there still cannot be set aside (" + aside.error + ")");
         return false;
     }
@@ -205,13 +208,20 @@ bool StoredSettings::setAsidePendingFile() {
     return true;
 }
 
+void StoredSettings::saveWarning(const std::string& text) {
+    // A folder that stays read-only fails every save the same way; once is enough to say so.
+    if (text == m_lastSaveWarning) return;
+    m_lastSaveWarning = text;
+    m_log.warning(text);
+}
+
 bool StoredSettings::save() {
     if (m_damagedFileInPlace && !setAsidePendingFile()) return false;
 
     const std::filesystem::path folder = m_file.parent_path();
     if (!folder.empty()) {
         if (auto error = ensureFolder(folder)) {
-            m_log.warning("stored settings: cannot save " + m_file.string() + ": " + *error);
+            saveWarning("stored settings: cannot save " + m_file.string() + ": " + *error);
             return false;
         }
     }
@@ -223,7 +233,7 @@ bool StoredSettings::save() {
         for (const auto& [key, value] : m_values) document[key] = value;
         text = document.dump(2) + "\n";
     } catch (const Json::exception& error) {
-        m_log.warning("stored settings: cannot save " + m_file.string() + ": " + readableJsonError(error));
+        saveWarning("stored settings: cannot save " + m_file.string() + ": " + readableJsonError(error));
         return false;
     }
 
@@ -232,10 +242,11 @@ bool StoredSettings::save() {
     // A process that died there would neither log nor mark anything as saved.
     if (crashBeforeRename) return false;
     if (!written.replaced) {
-        m_log.warning("stored settings: cannot save " + m_file.string() + ": " + written.problem);
+        saveWarning("stored settings: cannot save " + m_file.string() + ": " + written.problem);
         return false;
     }
-    if (!written.problem.empty()) m_log.warning("stored settings: " + written.problem);
+    if (!written.problem.empty()) saveWarning("stored settings: " + written.problem);
+    else m_lastSaveWarning.clear();
     m_dirty = false;
     if (m_afterSave) m_afterSave();
     return true;

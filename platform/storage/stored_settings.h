@@ -23,6 +23,9 @@ enum class LoadOutcome {
 
 class StoredSettings {
 public:
+    // The largest settings file read; a larger one is set aside as damaged.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+
     // Test hook: a point at which save() stops as if the process had died there.
     enum class Fault { None, CrashBeforeRename };
 
@@ -46,8 +49,8 @@ public:
     void deleteAll();
 
     // Writes every value to the file atomically, creating its folder if needed. On failure logs a
-    // warning naming the file and the OS error, leaves the old file as it was, keeps dirty() and
-    // returns false.
+    // warning naming the file and the OS error (not again while the same one repeats), leaves the
+    // old file as it was, keeps dirty() and returns false.
     bool save();
 
     // True when the store holds changes that save() has not written yet.
@@ -67,6 +70,8 @@ public:
 
 private:
     bool setAsidePendingFile();
+    // Logs a warning of save(), unless it is the same as the last one.
+    void saveWarning(const std::string& text);
 
     std::filesystem::path m_file;
     core::Log& m_log;
@@ -76,6 +81,7 @@ private:
     bool m_damagedFileInPlace = false;
     Fault m_fault = Fault::None;
     std::function<void()> m_afterSave;
+    std::string m_lastSaveWarning;
 };
 
 } // namespace platform::storage

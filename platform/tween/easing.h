@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/core/det_math.h"
+
 namespace platform::tween {
 
 // Each curve expects t in 0..1; ease() clamps, so callers that can overshoot go through it.
@@ -47,9 +49,9 @@ inline float easeOutQuart(float t) {
 }
 
 // The plain formula stops at 1 - 2^-10 at t = 1; the special case makes the tween land exactly.
-inline float easeOutExpo(float t) { return t >= 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t); }
+inline float easeOutExpo(float t) { return t >= 1.0f ? 1.0f : 1.0f - core::detmath::exp2(-10.0f * t); }
 
-inline float easeInOutSine(float t) { return -(std::cos(std::numbers::pi_v<float> * t) - 1.0f) * 0.5f; }
+inline float easeInOutSine(float t) { return -(core::detmath::cos(std::numbers::pi_v<float> * t) - 1.0f) * 0.5f; }
 
 enum class Ease { Linear, InBounce, OutBounce, InOutBounce, OutCubic, OutQuart, OutExpo, InOutSine };
 

@@ -74,7 +74,7 @@ bool applyTween(Tween& t, float eased, float& reported) {
         // slerp at the very ends is only nearly exact; the ends themselves are known.
         glm::quat q = eased >= 1.0f   ? asQuat(t.to)
                       : eased <= 0.0f ? asQuat(t.from)
-                                      : glm::slerp(asQuat(t.from), asQuat(t.to), eased);
+                                      : core::slerp(asQuat(t.from), asQuat(t.to), eased);
         tr.setRotation(q);
         return true;
     }

@@ -42,6 +42,7 @@ TweenBuilder TweenSystem::start(TweenKind kind, core::SceneObject* target, float
     }
     m_order.push_back(slot);
     ++m_live;
+    ++m_started;
     return TweenBuilder(*this, TweenHandle{slot, generation});
 }
 

@@ -69,6 +69,9 @@ public:
     bool isRunning(TweenHandle handle) const;
     // Tweens live now.
     size_t liveCount() const { return m_live; }
+    // Tweens started since the library was made (a frame that cancels one and starts another
+    // leaves liveCount as it was).
+    uint64_t startedCount() const { return m_started; }
     // Slots in the pool (live, ended this update, or free for reuse).
     size_t poolSize() const { return m_slotCount; }
 
@@ -111,6 +114,7 @@ private:
     std::vector<uint32_t> m_free;  // reserved to the pool size, so freeing never allocates
     std::vector<uint32_t> m_order; // live and just-ended tweens, in start order
     size_t m_live = 0;
+    uint64_t m_started = 0;
 };
 
 // Adds the library to `engine` as a service and plugs it into the tween phase of the frame.

@@ -201,7 +201,7 @@ class Page:
 class Chromium:
     """A headless Chromium with WebGL 2 on its software renderer and a profile of its own."""
 
-    def __init__(self, executable, width=540, height=960, scale=1.0, mobile=True):
+    def __init__(self, executable, width=540, height=960, scale=1.0, mobile=True, extra_args=()):
         self.profile = tempfile.mkdtemp(prefix="scentstack-chromium-")
         args = [executable, "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 "--disable-gpu-sandbox", "--no-first-run", "--no-default-browser-check",
@@ -212,7 +212,7 @@ class Chromium:
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                 "--disable-backgrounding-occluded-windows",
                 "--window-size=%d,%d" % (width, height),
-                "--user-data-dir=" + self.profile, "--remote-debugging-port=0", "about:blank"]
+                "--user-data-dir=" + self.profile, "--remote-debugging-port=0"] + list(extra_args) + ["about:blank"]
         # Chromium refuses to start as root with its sandbox; the project's users are not root.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.insert(1, "--no-sandbox")

@@ -3,7 +3,9 @@
   1. three levels under --autoplay at a fixed 1/60 s step give the native binary's summary line;
   2. a drag of browser touch events moves the hand as the same drag of the engine's input script
      moves it natively;
-  3. the saved level survives a reload of the page.
+  3. the saved level survives a reload of the page;
+  4. the canvas follows the screen and its rotation at the device's pixel ratio, capped near 1080
+     pixels across; without WebGL 2 the page says so.
   browser_test.py --site build-web/site --native build/app/scentstack [--only NAME]"""
 
 import argparse
@@ -39,7 +41,11 @@ def summary_of(lines):
 
 
 def native_run(native, args):
-    run = subprocess.run([native] + args, capture_output=True, text=True, timeout=600)
+    """The native binary's summary for `args`; a fresh data folder unless `args` name one."""
+    with tempfile.TemporaryDirectory() as data:
+        if "--data-dir" not in args:
+            args = args + ["--data-dir", data]
+        run = subprocess.run([native] + args, capture_output=True, text=True, timeout=600)
     summary = summary_of(run.stdout.splitlines())
     if summary is None:
         raise AssertionError("the native run printed no summary (status %d): %s" % (run.returncode, run.stderr[-2000:]))
@@ -57,7 +63,7 @@ def wait_for_summary(page, timeout):
 
 
 def frames_played(page):
-    return page.evaluate("Module._scentstack_web_frames ? Module._scentstack_web_frames() : -1")
+    return page.evaluate("window.scentstackStarted ? Module._scentstack_web_frames() : -1")
 
 
 def state_dump(page):
@@ -77,30 +83,35 @@ def test_autoplay_matches_native(chromium, base, native):
     args = ["--autoplay", "--levels", str(LEVELS), "--seed", str(SEED)]
     expected = native_run(native, ["--headless", "--size", size] + args)
     page = chromium.new_page(*PLAY_SIZE, origin=base)
-    page.load(page_url(base, args))
+    started = time.monotonic()
+    # Timers rather than animation frames: as fast as the software renderer goes, not 60 Hz.
+    page.load(page_url(base, args + ["--web-timer-loop"]))
     got = wait_for_summary(page, timeout=900)
+    seconds = time.monotonic() - started
     if got != expected:
         raise AssertionError("the browser's summary differs from the native one\n  browser: %s\n  native:  %s"
                              % (json.dumps(got, sort_keys=True), json.dumps(expected, sort_keys=True)))
-    print("autoplay: %d levels, %d frames, the same summary as natively" % (LEVELS, got["frames"]))
+    print("autoplay: %d levels, %d frames in %.1f s, the same summary as natively" % (LEVELS, got["frames"], seconds))
 
 
-# The drag: a finger from the middle of the screen two fifths of its width to the right, in
-# DRAG_STEPS moves, once the level has started and the hand stands in the middle.
+# The drag: a finger from the middle of the screen a tenth of its width to the right (short of the
+# lane's edge), in DRAG_STEPS moves, once the level has started and the hand stands in the middle.
 DRAG_SIZE = (270, 480)
 DRAG_START_FRAME = 90
 DRAG_STEPS = 12
+DRAG_TO = 0.6
 SETTLE_FRAMES = 60
 
 
 def native_drag(native, folder):
     width, height = DRAG_SIZE
-    x0, x1, y = width / 2, width * 0.9, height * 0.3
-    lines = ["%d touch 0 begin %g %g" % (DRAG_START_FRAME, x0, y)]
+    x0, x1, y = width / 2, width * DRAG_TO, height * 0.3
+    # The headless runner takes the pointer's events: a finger steers through the pointer too.
+    lines = ["%d down %g %g" % (DRAG_START_FRAME, x0, y)]
     for i in range(1, DRAG_STEPS + 1):
-        lines.append("%d touch 0 move %g %g" % (DRAG_START_FRAME + i, x0 + (x1 - x0) * i / DRAG_STEPS, y))
+        lines.append("%d move %g %g" % (DRAG_START_FRAME + i, x0 + (x1 - x0) * i / DRAG_STEPS, y))
     end = DRAG_START_FRAME + DRAG_STEPS + 1
-    lines.append("%d touch 0 end %g %g" % (end, x1, y))
+    lines.append("%d up %g %g" % (end, x1, y))
     script = os.path.join(folder, "drag.txt")
     with open(script, "w") as f:
         f.write("\n".join(lines) + "\n")
@@ -133,12 +144,12 @@ def test_touch_drag_moves_the_hand(chromium, base, native):
         native_before, native_after = native_drag(native, folder)
     page = chromium.new_page(*DRAG_SIZE, origin=base)
     page.load(page_url(base, ["--seed", str(SEED), "--fixed-step"]))
-    page.wait_for("Module._scentstack_web_frames && Module._scentstack_web_frames() >= %d" % DRAG_START_FRAME,
+    page.wait_for("window.scentstackStarted && Module._scentstack_web_frames() >= %d" % DRAG_START_FRAME,
                   120, "the game's first %d frames" % DRAG_START_FRAME)
     before = hand_position(state_dump(page))
     # The page's CSS pixels are the screen's pixels here (scale 1); y grows downwards in the page.
     width, height = DRAG_SIZE
-    x0, x1, y = width / 2, width * 0.9, height - height * 0.3
+    x0, x1, y = width / 2, width * DRAG_TO, height - height * 0.3
     touch(page, "touchStart", x0, y)
     for i in range(1, DRAG_STEPS + 1):
         wait_frames(page, 1)
@@ -158,7 +169,7 @@ def test_touch_drag_moves_the_hand(chromium, base, native):
 
 def test_saved_level_survives_a_reload(chromium, base, native):
     page = chromium.new_page(*PLAY_SIZE, origin=base)
-    page.load(page_url(base, ["--autoplay", "--levels", "1", "--seed", str(SEED)]))
+    page.load(page_url(base, ["--autoplay", "--levels", "1", "--seed", str(SEED), "--web-timer-loop"]))
     first = wait_for_summary(page, timeout=600)
     if first.get("result") != "won":
         raise AssertionError("the first level was not won, so nothing new was saved: %s" % first)
@@ -172,7 +183,48 @@ def test_saved_level_survives_a_reload(chromium, base, native):
     print("reload: the saved level %d survived" % saved)
 
 
+def canvas_size(page):
+    return page.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
+
+
+def test_canvas_follows_the_screen(chromium, base, native):
+    # A 3x phone in portrait: 1170 device pixels across, drawn at 1080.
+    page = chromium.new_page(390, 844, 3.0, origin=base)
+    page.load(page_url(base, ["--seed", str(SEED)]))
+    page.wait_for("window.scentstackStarted && Module._scentstack_web_frames() >= 2", 120, "the game's first frames")
+    cases = [((390, 844), (1080, 2337)),   # portrait, capped at 1080 across
+             ((844, 390), (1080, 499)),    # turned to landscape: still 1080 across
+             ((360, 640), (1080, 1920))]   # a smaller phone at its full 3x
+    for (width, height), expected in cases:
+        page.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height, "deviceScaleFactor": 3,
+                                                         "mobile": True})
+        try:
+            got = page.wait_for("(function () { var c = document.getElementById('canvas');"
+                                " return c.width === %d && c.height === %d ? [c.width, c.height] : null; })()"
+                                % expected, 20, "a %dx%d drawable" % expected)
+        except browser.BrowserError:
+            raise AssertionError("a %dx%d screen at 3x: the canvas is %s, expected %s"
+                                 % (width, height, canvas_size(page), list(expected)))
+    scrolls = page.evaluate("[document.documentElement.scrollWidth > innerWidth, document.documentElement.scrollHeight > innerHeight]")
+    if any(scrolls):
+        raise AssertionError("the page scrolls: %s" % scrolls)
+    print("canvas: %s" % ", ".join("%dx%d -> %dx%d" % (w, h, a, b) for (w, h), (a, b) in cases))
+
+
+def test_no_webgl2_is_said_plainly(chromium, base, native):
+    with browser.Chromium(browser.find_chromium(), 390, 844, 1.0, extra_args=["--disable-webgl"]) as bare:
+        page = bare.new_page(origin=base)
+        page.load(base)
+        text = page.wait_for("(function () { var s = document.getElementById('status').textContent;"
+                             " return /WebGL 2/.test(s) ? s : ''; })()", 20, "the page's word on WebGL 2")
+        if page.evaluate("typeof Module !== 'undefined' || !!document.querySelector('script[src=\"scentstack.js\"]')"):
+            raise AssertionError("the page loaded the game where it cannot draw")
+    print("no WebGL 2: \"%s\"" % text)
+
+
 TESTS = {
+    "webgl": test_no_webgl2_is_said_plainly,
+    "canvas": test_canvas_follows_the_screen,
     "autoplay": test_autoplay_matches_native,
     "drag": test_touch_drag_moves_the_hand,
     "reload": test_saved_level_survives_a_reload,

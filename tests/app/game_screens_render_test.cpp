@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "app/game_render_fixture.h"
+#include "game/finish_script.h"
+#include "game/game_manager.h"
+#include "game/multiplier_script.h"
 #include "kit/actions/game_flow_actions.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
 
@@ -38,10 +42,12 @@ TEST_F(GameScreensRender, TheStartScreenShowsTheLevelBadgesAndTheTutorialHand) {
     EXPECT_TRUE(named("StartCanvas").activeInHierarchy());
     expectDrawnWhereLaidOut(image, "CurrentLevelBg");
     expectDrawnWhereLaidOut(image, "NextLevelBg");
-    // The tutorial hand is a light object in the world: it is drawn where the game camera puts it.
+    // The tutorial hand is a hand in the world, skin-coloured, drawn where the game camera puts it.
     const glm::vec2 at = onScreen(named("TutorialHand").transform().position());
     const glm::ivec4 hand = pixel(image, at);
-    EXPECT_GT(hand.r + hand.g + hand.b, 3 * 200) << "the hand at (" << at.x << ", " << at.y << ")";
+    EXPECT_GT(hand.r, 170) << "the hand at (" << at.x << ", " << at.y << ")";
+    EXPECT_GT(hand.r, hand.g + 20) << "skin, not the white of the track";
+    EXPECT_GT(hand.g, hand.b);
 }
 
 TEST_F(GameScreensRender, TheRunShowsTheProgressBarFilling) {
@@ -55,7 +61,7 @@ TEST_F(GameScreensRender, TheRunShowsTheProgressBarFilling) {
 TEST_F(GameScreensRender, AVictoryScreenShowsItsNextButton) {
     frames(20);
     Reusable::Actions::GameFlowActions::Instance()->LevelCompleted(Reusable::Enumeration::LevelType::LevelType_1);
-    frames(60 * 3); // shown at 2 s, its panel open half a second later
+    frames(60 * 4); // shown at 2 s, its reward counted up and its buttons offered 1.2 s later
     const char* button = named("WinCanvas1").activeInHierarchy() ? "Win1NextButton" : "Win2NextButton";
     expectDrawnWhereLaidOut(shot(), button);
 }
@@ -66,6 +72,84 @@ TEST_F(GameScreensRender, TheDefeatScreenShowsItsRetryButton) {
     frames(60 * 2); // shown at 1 s
     ASSERT_TRUE(named("FailCanvas").activeInHierarchy());
     expectDrawnWhereLaidOut(shot(), "RetryButton");
+}
+
+// The finish as the player sees it: `steps` frames after the run starts with the finger held in
+// the middle (moved right by `shift` pixels at frame 740, as the time-win script does).
+class GameFinishRender : public GameScreensRender {
+protected:
+    void playToTheFinish(float shift) {
+        frames(20);
+        const glm::vec2 middle{270.0f, 336.0f};
+        press(middle);
+        for (int f = 0; f < 60 * 40; ++f) {
+            if (f == 720 && shift != 0.0f) input().pointerMove(middle + glm::vec2(shift, 0.0f));
+            frames(1);
+            if (game->scene().first<GameManager>()->game_Finished) break;
+        }
+        ASSERT_TRUE(game->scene().first<GameManager>()->game_Finished) << "the run reaches the finish";
+        frames(60); // the bottles land, the camera settles; the end screen is not up yet
+    }
+};
+
+TEST_F(GameFinishRender, TheTowerShowsEachZonesValueOnItsBoardAndNoHudOverIt) {
+    playToTheFinish(0.0f);
+    ASSERT_GT(game->scene().first<FinishScript>()->perfume_count, FinishScript::kHands) << "a tower finish";
+    for (const char* hud : {"LevelText", "ProgressBar", "StackCounter"})
+        EXPECT_FALSE(named(hud).activeInHierarchy()) << hud << " makes way for the finish";
+    const auto image = shot();
+    game->service<platform::ui::UiSystem>().layout(kScreen);
+
+    int readable = 0;
+    for (MultiplierScript& zone : game->scene().each<MultiplierScript>()) {
+        // The label that names this zone, if it is shown.
+        const std::string want = "x" + std::to_string(zone.multiplier);
+        const platform::ui::TextLabel* shown = nullptr;
+        for (int i = 0; i < 24 && !shown; ++i) {
+            const auto* l = named(("ZoneLabel" + std::to_string(i)).c_str()).get<platform::ui::TextLabel>();
+            if (l->text == want && l->color.a > 0.0f) shown = l;
+        }
+        const glm::vec3 board = zone.transform().position() + glm::vec3(0.0f, 0.0f, 1.05f);
+        const glm::vec2 middle = onScreen(board);
+        const bool boardInView = middle.x > 0 && middle.x < kScreen.x && middle.y > 20 && middle.y < kScreen.y - 20;
+        if (!boardInView) continue;
+        ASSERT_NE(shown, nullptr) << want << " is written on its board in view";
+        // On the board: between the board's left and right edges, below its top.
+        const auto rect = shown->object().get<platform::ui::UiRect>()->screenRect();
+        const glm::vec2 left = onScreen(board - glm::vec3(2.7f, 0.0f, 0.0f)), right = onScreen(board + glm::vec3(2.7f, 0.0f, 0.0f));
+        const glm::vec2 top = onScreen(board + glm::vec3(0.0f, 1.98f, 0.0f));
+        EXPECT_GT(rect.center().x, left.x) << want;
+        EXPECT_LT(rect.center().x, right.x) << want;
+        EXPECT_LT(rect.center().y, top.y) << want;
+        EXPECT_GT(rect.center().y, middle.y) << want << " sits in the board's upper half, clear of its ledge";
+        // Drawn: white strokes of the text inside its rect, where the board itself is coloured.
+        int white = 0;
+        for (float x = rect.min.x; x < rect.max.x; x += 1.0f)
+            for (float y = rect.min.y; y < rect.max.y; y += 1.0f) {
+                const glm::ivec4 p = pixel(image, {x, y});
+                if (p.r > 235 && p.g > 235 && p.b > 235) ++white;
+            }
+        EXPECT_GT(white, 6) << want << " is drawn";
+        ++readable;
+    }
+    EXPECT_GE(readable, 3) << "several zones are in view of the finish camera";
+}
+
+TEST_F(GameFinishRender, AFinishOnTheHandsFramesThePlatform) {
+    playToTheFinish(34.0f);
+    const FinishScript& finish = *game->scene().first<FinishScript>();
+    ASSERT_GE(finish.perfume_count, 1);
+    ASSERT_LE(finish.perfume_count, FinishScript::kHands) << "every bottle on the hands";
+    // The turning platform (9.4 across) and every bottle it holds are on the screen.
+    const glm::vec3 centre = finish.hand_platform->transform().position();
+    for (const glm::vec3 edge : {centre - glm::vec3(4.7f, 0, 0), centre + glm::vec3(4.7f, 0, 0), centre - glm::vec3(0, 0, 4.7f),
+                                 centre + glm::vec3(0, 0, 4.7f)}) {
+        const glm::vec2 at = onScreen(edge);
+        EXPECT_GT(at.x, 0.0f);
+        EXPECT_LT(at.x, static_cast<float>(kScreen.x));
+        EXPECT_GT(at.y, 0.0f);
+        EXPECT_LT(at.y, static_cast<float>(kScreen.y));
+    }
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
-#include "platform/gfx/window.h"
+#include "platform/window/window.h"
 #include "platform/input/input_service.h"
 #include "platform/ui/ui_system.h"
 #include "support/temp_dir.h"
@@ -30,7 +30,7 @@ constexpr double kRate = 60.0;
 // The game scene with scripted input, as the headless runner plays it.
 class PausedRun {
 public:
-    PausedRun(const std::filesystem::path& data, const std::string& script, platform::gfx::Window* window = nullptr)
+    PausedRun(const std::filesystem::path& data, const std::string& script, platform::window::Window* window = nullptr)
         : engine(app::makeEngine({{}, data, 1})),
           input(engine->service<platform::input::InputService>()),
           scripted(input, engine->findService<platform::ui::UiSystem>(),
@@ -129,7 +129,7 @@ TEST_F(PauseRunTest, LosingTheFocusPausesInAWindowAndNeverHeadless) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 1);
     std::string why;
-    auto window = platform::gfx::Window::open({{540, 960}, "focus test", false, true}, why);
+    auto window = platform::window::Window::open({{540, 960}, "focus test", false, true}, why);
     if (!window) GTEST_SKIP() << "no window on this machine: " << why;
     auto focusLost = [] {
         SDL_Event e{};

@@ -103,7 +103,7 @@ TEST_P(RunnerEndScreenTest, ItsButtonTakesThePressAndTheRunDoesNot) {
     const EndScreen& e = GetParam();
     frames(20);
     named(e.canvas).setActive(true);
-    frames(60); // a victory panel holds its button back while it opens
+    frames(60 * 2); // a victory panel holds its button back while it opens and counts up the reward
     ASSERT_TRUE(named(e.button).activeInHierarchy());
     EXPECT_EQ(named(e.levelText).get<platform::ui::TextLabel>()->text, "Level 1");
 

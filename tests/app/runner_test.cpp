@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,29 @@ TEST_F(Runner, BadArgumentsAndFilesExitWithStatus2AndAMessage) {
         EXPECT_EQ(r.status, 2) << c.label << ": " << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.label << ": " << r.output;
     }
+}
+
+// A level that cannot be built is the run's message, not what follows from it (a start-up scene
+// left without a level to play).
+TEST_F(Runner, AFaultInALevelIncludedDuringPlayIsTheMessage) {
+    const fs::path assets = dir / "assets";
+    fs::copy(SCENTSTACK_ASSETS_DIR, assets, fs::copy_options::recursive);
+    const fs::path level = assets / "levels" / "Level01.tmj";
+    std::string text;
+    {
+        std::ifstream in(level);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string bottle = "\"type\":\"Bottle\"";
+    ASSERT_NE(text.find(bottle), std::string::npos);
+    text.replace(text.find(bottle), bottle.size(), "\"type\":\"NoSuchClass\"");
+    std::ofstream(level) << text;
+    RunResult r = run("--headless --autoplay --levels 1 --assets " + assets.string() + " --data-dir " + (dir / "d").string());
+    EXPECT_EQ(r.status, 2) << r.output;
+    const std::string last = r.output.substr(r.output.rfind("scentstack: "));
+    EXPECT_NE(last.find(level.string()), std::string::npos) << last;
+    EXPECT_NE(last.find("NoSuchClass"), std::string::npos) << last;
+    EXPECT_EQ(last.find("has no LevelManager"), std::string::npos) << last;
 }
 
 // Every number on the command line is checked before the run, with a message that says what is

@@ -3,6 +3,7 @@
 // plays, presses the victory screen's next button or the defeat screen's retry, and the start
 // canvas shows once a launch, on its first game scene.
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -48,6 +49,7 @@ struct Launch {
         const void* last = nullptr;
         for (int i = 0; i < maxFrames; ++i) {
             engine->runFixedFrame(60.0);
+            if (auto shop = engine->scene().findIncludingInactive("ShopPanel"); shop && shop->activeInHierarchy()) shopOpened = true;
             if (&engine->scene() != last) {
                 last = &engine->scene();
                 noteScene();
@@ -56,6 +58,8 @@ struct Launch {
         }
         engine->quit();
     }
+    // The driver plays on past the victory screen's shop button and never opens the shop.
+    bool shopOpened = false;
     void noteScene() {
         SceneSeen s;
         s.name = engine->scene().name();
@@ -99,6 +103,7 @@ TEST(ScreensRun, ThreeLevelsFromTheStartUpSceneThroughTheScreensAndALaunchGoesOn
         }
         // Each next level came through the victory screen's button: a new game scene each time,
         // the start canvas only on the first.
+        EXPECT_FALSE(first.shopOpened) << "the driver ignores the shop";
         ASSERT_EQ(first.scenes.size(), 3u);
         EXPECT_TRUE(first.scenes[0].startCanvasShown);
         EXPECT_FALSE(first.scenes[1].startCanvasShown);
@@ -108,9 +113,15 @@ TEST(ScreensRun, ThreeLevelsFromTheStartUpSceneThroughTheScreensAndALaunchGoesOn
     EXPECT_EQ(storedLevel(dir.path()), 4);
 
     std::vector<std::string> seen;
-    for (const auto& e : analytics(dir.path())) seen.push_back(e["event"].get<std::string>() + " " + std::to_string(e["level"].get<int>()));
+    std::map<int, int> coins; // earned per level
+    for (const auto& e : analytics(dir.path())) {
+        const std::string name = e["event"].get<std::string>();
+        if (name == "coins_earned") coins[e["level"].get<int>()] += std::stoi(e["params"]["coins"].get<std::string>());
+        else seen.push_back(name + " " + std::to_string(e["level"].get<int>()));
+    }
     EXPECT_EQ(seen, (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 2", "level_completed 2",
                                               "level_started 3", "level_completed 3"}));
+    EXPECT_EQ(coins.size(), 3u) << "each won level paid its reward";
 
     // The next launch goes on from the saved level and shows the start canvas again, once.
     Launch second(dir.path(), 1);
@@ -119,7 +130,9 @@ TEST(ScreensRun, ThreeLevelsFromTheStartUpSceneThroughTheScreensAndALaunchGoesOn
     EXPECT_EQ(second.run.results()[0].level, 4);
     ASSERT_FALSE(second.scenes.empty());
     EXPECT_TRUE(second.scenes[0].startCanvasShown);
-    const auto events = analytics(dir.path());
+    std::vector<nlohmann::json> events;
+    for (const auto& e : analytics(dir.path()))
+        if (e["event"] != "coins_earned") events.push_back(e);
     ASSERT_GE(events.size(), 8u);
     EXPECT_EQ(events[6]["event"], "level_started");
     EXPECT_EQ(events[6]["level"], 4);

@@ -4,6 +4,7 @@
 // fixed 1/60 s: from the first touch to the finish line, a frame with no new object, no new tween
 // and no onStart due makes no heap allocation. This program replaces the global operator new to
 // count, so it is built apart from the other tests.
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -17,12 +18,17 @@
 #include "app/level_run.h"
 #include "bench/alloc_counter.h"
 #include "game/game_manager.h"
+#include "game/player_script.h"
+#include "game/stack_feedback_script.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_builder.h"
+#include "platform/gfx/renderer.h"
+#include "platform/window/window.h"
 #include "platform/input/input_service.h"
 #include "platform/tween/tween_system.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui_system.h"
 
 namespace steady_test {
@@ -95,10 +101,12 @@ struct Stretch {
     long allocations = 0;
     std::vector<long> allocatingFrames; // frame numbers, for the message
     bool won = false;
+    int drawn = 0; // mesh renderers in the last drawn frame
 };
 
-// Plays `level` to its end and counts the allocations of the quiet frames while the run is on.
-Stretch playLevel(int level) {
+// Plays `level` to its end (or for `maxFrames`) and counts the allocations of the quiet frames
+// while the run is on; with a `renderer`, each frame is drawn too and its drawing counted with it.
+Stretch playLevel(int level, platform::gfx::Renderer* renderer = nullptr, long maxFrames = 60L * 200) {
     const auto data = std::filesystem::temp_directory_path() / ("scentstack-steady-frames-" + std::to_string(level));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
@@ -114,22 +122,23 @@ Stretch playLevel(int level) {
         engine->loadScene("Runner");
         auto& tweens = engine->service<platform::tween::TweenSystem>();
         app::LevelRun run(1);
-        for (long frame = 1; frame <= 60L * 200; ++frame) {
+        for (long frame = 1; frame <= maxFrames; ++frame) {
             const GameManager* manager = engine->scene().first<GameManager>();
             const bool running = manager && manager->game_Started && !manager->game_Finished;
             const bool startsDue = engine->scene().startsDue() > 0;
             const auto& objects = engine->scene().objects();
             const size_t objectsBefore = objects.size();
             const void* lastBefore = objects.empty() ? nullptr : objects.back().get();
-            const size_t tweensBefore = tweens.liveCount();
+            const uint64_t tweensBefore = tweens.startedCount();
             const long allocationsBefore = bench::allocations();
             engine->runFrame(1.0f / 60);
+            if (renderer) renderer->render(*engine, {540, 960});
             const long allocations = bench::allocations() - allocationsBefore;
             // Objects are appended as they are made: an unchanged last object means none was.
             const auto& after = engine->scene().objects();
             const void* lastAfter = after.empty() ? nullptr : after.back().get();
             const bool quiet = !startsDue && after.size() <= objectsBefore && lastAfter == lastBefore &&
-                               tweens.liveCount() <= tweensBefore;
+                               tweens.startedCount() == tweensBefore;
             const bool stillRunning = manager == engine->scene().first<GameManager>() && manager && !manager->game_Finished;
             if (running && stillRunning && quiet) {
                 ++stretch.quietFrames;
@@ -139,6 +148,7 @@ Stretch playLevel(int level) {
             if (!run.afterFrame(*engine)) break;
         }
         stretch.won = !run.results().empty() && run.results().back().result == "won";
+        if (renderer) stretch.drawn = renderer->scene().stats().drawn;
     }
     std::filesystem::remove_all(data);
     return stretch;
@@ -159,10 +169,58 @@ TEST_P(SteadyFrames, QuietFramesOfTheRunAllocateNothing) {
                                 << " quiet frames; frames that allocated:" << frames;
 }
 
+// The same with every frame drawn (the scene through the render pipeline, the outline on, and the
+// UI) on SDL's off-screen driver: the drawing allocates nothing either.
+TEST(SteadyDrawnFrames, QuietDrawnFramesOfLevelOneAllocateNothing) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 1);
+    std::string error, warning;
+    auto window = platform::window::Window::open({{540, 960}, "steady drawn frames", false, true}, error);
+    if (!window) GTEST_SKIP() << "no OpenGL 3.3 core context on this machine (" << error << ")";
+    auto renderer = platform::gfx::Renderer::create(error, warning);
+    ASSERT_TRUE(renderer) << error;
+    // Fifteen seconds of the run, well into it.
+    const Stretch s = playLevel(1, renderer.get(), 60L * 15);
+    ASSERT_GT(s.quietFrames, 300) << "the run has a long quiet stretch to look at";
+    EXPECT_GT(s.drawn, 20) << "the frames draw the level";
+    std::string frames;
+    for (size_t i = 0; i < s.allocatingFrames.size() && i < 20; ++i) frames += " " + std::to_string(s.allocatingFrames[i]);
+    EXPECT_EQ(s.allocations, 0) << s.allocations << " allocations over " << s.quietFrames
+                                << " quiet drawn frames; frames that allocated:" << frames;
+}
+
 // Saved level 4 plays Level04, the level this test has watched since it was written (it played as
 // saved level 5 while the two were swapped). Level05 still makes a bottle's template at a pick-up
 // in a frame this test takes for quiet.
 INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrames, ::testing::Values(1, 4),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// The run's feedback in a frame of many pick-ups and losses: every floating text comes from the
+// pool laid out in the scene, and the counter's text is rewritten in place.
+TEST(SteadyFeedback, AFrameOfManyPickUpsAndLossesAllocatesNothing) {
+    const auto data = std::filesystem::temp_directory_path() / "scentstack-steady-feedback";
+    std::filesystem::remove_all(data);
+    {
+        auto engine = app::makeEngine({{}, data, 1});
+        engine->log().setEcho(false);
+        engine->service<platform::input::InputService>().state().setScreenSize(540, 960);
+        engine->loadScene("Runner");
+        for (int i = 0; i < 30; ++i) engine->runFrame(1.0f / 60);
+        auto* feedback = engine->scene().first<StackFeedbackScript>();
+        auto* player = engine->scene().first<PlayerScript>();
+        ASSERT_NE(feedback, nullptr);
+        ASSERT_NE(player, nullptr);
+        player->picked_total += 1; // every label has held a text once
+        for (int i = 0; i < 60; ++i) engine->runFrame(1.0f / 60);
+
+        player->picked_total += 20;
+        player->lost_total += 7;
+        const long before = bench::allocations();
+        engine->runFrame(1.0f / 60);
+        EXPECT_EQ(bench::allocations() - before, 0);
+        EXPECT_EQ(feedback->popsInFlight(), static_cast<int>(feedback->pops.size())) << "the pool is in use, all of it";
+    }
+    std::filesystem::remove_all(data);
+}
 
 } // namespace

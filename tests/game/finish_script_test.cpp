@@ -196,6 +196,26 @@ TEST_F(FinishTest, TheCountdownRunsBeyond450AndWinsOnlyBeyond480) {
     EXPECT_EQ(ends->completed, 1) << "won once";
 }
 
+// The countdown adds up frame times without their rounding adding a frame: 4 s is 240 frames at
+// 60 frames a second, 40 at 10 and 1200 at 300, and the cut of 3 s leaves exactly 1 s.
+TEST_F(FinishTest, TheCountdownEndsOnTheFrameItsLengthNames) {
+    for (int fps : {10, 60, 144, 300}) {
+        for (bool cut : {false, true}) {
+            FinishScript& f = makeFinish(485.0f); // beyond 480 with no bottle: the first frame cut 3 s
+            ASSERT_TRUE(f.timer_adjusted);
+            if (!cut) f.timer = 4.0f;
+            arrive();
+            const float step = 1.0f / static_cast<float>(fps);
+            int framesRun = 0;
+            while (!f.is_completed && framesRun < 10 * fps) {
+                frames(1, step);
+                ++framesRun;
+            }
+            EXPECT_EQ(framesRun, cut ? fps : 4 * fps) << fps << " fps" << (cut ? ", cut" : "");
+        }
+    }
+}
+
 TEST_F(FinishTest, WithNoZoneListedTheWinByTimeStillCompletesAndSaysWhatIsMissing) {
     FinishScript& f = makeFinish(485.0f);
     run.gm->multiplier_list.clear();

@@ -273,6 +273,29 @@ TEST_F(TrackContactTest, TheRunningPlayerAndItsStackPickUpTheBottlesInTheirWay) 
     EXPECT_NEAR(pos(second).y, kBottleY + 0.2f, 1e-4f);
 }
 
+// The bottle made by the pick-up moves with the frame that made it: it rides 3.07 ahead of the
+// player (and 1.54 to its right) at any frame rate, not a frame's run behind.
+class FirstBottleGapTest : public StackTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FirstBottleGapTest, TheFirstBottleRides3Point07AheadOfThePlayer) {
+    const float step = 1.0f / static_cast<float>(GetParam());
+    makeRun({5.0f, kPlayerY, 0.0f});
+    makeBottle({5.0f, kBottleY, 20.0f});
+    run.gm->game_Started = true;
+    int f = 0;
+    while (stack->stack_list.empty() && f++ < 10 * GetParam()) frames(1, step);
+    ASSERT_EQ(stack->stack_list.size(), 1u);
+    for (int more : {0, 3}) {
+        frames(more, step);
+        const glm::vec3 gap = pos(*stack->stack_list[0]) - pos(*run.player);
+        EXPECT_NEAR(gap.z, 3.07f, 1e-3f) << "after " << more << " more frames";
+        EXPECT_NEAR(gap.x, 1.54f, 1e-4f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, FirstBottleGapTest, ::testing::Values(10, 60, 300),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
+
 TEST_F(TrackContactTest, AnObstacleBreaksTheRunningStackTheSameWayForTheSameSeed) {
     auto play = [this] {
         makeRun({5.0f, kPlayerY, 0.0f});

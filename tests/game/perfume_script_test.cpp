@@ -88,6 +88,27 @@ TEST_F(BottleTest, TheTiltFollowsTheSidewaysSpeedOnlyWhileTheRunIsOn) {
     EXPECT_NEAR(tiltZ(*bottles[0]), 0.0f, 1e-4f);
 }
 
+// The sway and the tilt are given per 1/60 s: at 300 frames a second five frames close the
+// same share of a sideways gap as one frame at 60, and a move of 0.1 a frame tilts as far as one
+// of 0.5 a frame at 60.
+TEST_F(BottleTest, TheSwayAndTheTiltAreTheSameAtThreeHundredFramesASecond) {
+    auto bottles = runningStack(3);
+    run.gm->PlayerSpeed = 0.0f;
+    const float playerX = pos(*run.player).x;
+    for (auto* b : {bottles[1], bottles[2]}) b->transform().setPosition(pos(*b) + glm::vec3(3.0f, 0.0f, 0.0f));
+    frames(5, 1.0f / 300.0f);
+    // Entry 1 follows entry 0 (fixed at the player's x + 1.54); its gap of 3 shrinks by 0.8 per 1/60 s.
+    EXPECT_NEAR(pos(*bottles[1]).x - (playerX + 1.54f), 3.0f * 0.2f, 1e-4f);
+    EXPECT_NEAR(pos(*bottles[0]).x, playerX + 1.54f, 1e-5f);
+
+    const glm::vec3 at = pos(*run.player);
+    for (int f = 1; f <= 5; ++f) {
+        run.player->transform().setPosition(at + glm::vec3(0.1f * static_cast<float>(f), 0.0f, 0.0f));
+        frames(1, 1.0f / 300.0f);
+        EXPECT_NEAR(tiltZ(*bottles[0]), -4.5f, 1e-3f) << "frame " << f;
+    }
+}
+
 TEST_F(BottleTest, FreeBottlesMoveByTheFirstStateThatApplies) {
     auto& handObject = engine().scene().createObject("Hand");
     handObject.transform().setPosition({20.0f, 6.0f, 80.0f});

@@ -14,7 +14,7 @@ TEST(StationTypes, AreRegisteredUnderTheirDataFileNamesWithTheirFieldsInOrder) {
         std::vector<std::string> fields;
     };
     const Case table[] = {
-        {"MuslukScript", {"Timer"}},
+        {"MuslukScript", {"Timer", "Lifetime"}},
         {"LevelUpScript", {"gameMng", "newPerfume"}},
         {"WomanScript", {"isSprayed"}},
         {"DepositScript", {"LevelOfPerfume", "gameMng"}},

@@ -78,6 +78,7 @@ TEST_F(OutlineLook, TheOutlinedFrameMatchesTheReference) {
         ink += reference.rgba[i] < 40 && reference.rgba[i + 1] < 40 && reference.rgba[i + 2] < 40;
     const int pixels = image.size.x * image.size.y;
     const int differing = differingPixels(image, reference);
+    RecordProperty("differing", differing);
     // The reference holds outlines worth comparing: a frame without them would not pass for it.
     EXPECT_GT(ink, pixels / 200) << "the reference shows its outlines";
     EXPECT_LE(differing, pixels / 200) << differing << " of " << pixels << " pixels differ by more than 8 levels";

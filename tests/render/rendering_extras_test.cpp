@@ -13,6 +13,7 @@
 #include "platform/scene/render_texture.h"
 #include "platform/gfx/camera_frame.h"
 #include "platform/gfx/depth_normals_packing.h"
+#include "render/blit_material_feature.h"
 #include "render/depth_normals_feature.h"
 #include "render/depth_normals_probe.h"
 #include "render/pipeline_setup.h"
@@ -255,6 +256,54 @@ TEST_F(RenderingExtras, LaterFramesAndATextureOfTheScreensSizeShowTheSamePicture
     cam.get<platform::scene::Camera>()->targetTexture.reset();
     for (glm::vec2 p : {glm::vec2(270, 100), glm::vec2(100, 300), glm::vec2(270, 480), glm::vec2(400, 800)})
         expectSame(pixel(shot, p), pixel(first, p), "a pixel of the texture");
+}
+
+} // namespace
+} // namespace render_test
+
+namespace render_test {
+namespace {
+
+// A blit material's shader either replaces the camera's image (reading it as `_MainTex`, through
+// "_TempBlitMaterialTexture") or, as an overlay, is blended over it in place, where pixels it
+// discards keep what the camera drew.
+TEST_F(RenderingExtras, BlitShadersReplaceTheImageOrAreBlendedOverIt) {
+    SceneObject& cam = camera({0, 0, -10});
+    cam.get<platform::scene::Camera>()->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+    render::setExtrasActive(pipeline, false);
+    pipeline.registerBlitShader("Test/Invert", R"(
+in vec2 vUv;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0 - texture(_MainTex, vUv).rgb, 1.0); })");
+    pipeline.registerBlitShader("Test/RedOnTheLeft", R"(
+uniform vec4 _BaseColor;
+out vec4 fragColor;
+void main() {
+    if (gl_FragCoord.x > 270.0) discard;
+    fragColor = _BaseColor;
+})",
+                                platform::gfx::RenderPipeline::BlitKind::Overlay);
+    struct Case {
+        const char* shader;
+        glm::ivec4 left, right;
+    };
+    for (const Case& c : {Case{"Test/Invert", {204, 153, 102, 255}, {204, 153, 102, 255}},
+                          Case{"Test/RedOnTheLeft", {153, 51, 77, 255}, {51, 102, 153, 255}}}) {
+        SCOPED_TRACE(c.shader);
+        auto material = std::make_shared<platform::core::Material>();
+        material->shader = c.shader;
+        material->baseColor = {1, 0, 0, 0.5f};
+        auto feature = std::make_unique<BlitMaterialFeature>();
+        feature->settings.material = material;
+        auto& added = pipeline.addFeature(std::move(feature));
+        const auto image = frame();
+        for (auto [at, expected] : {std::pair{glm::vec2(100, 480), c.left}, std::pair{glm::vec2(440, 480), c.right}}) {
+            const glm::ivec4 p = pixel(image, at);
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], expected[k], 2) << "channel " << k << " at x " << at.x;
+        }
+        added.isActive = false;
+    }
 }
 
 } // namespace

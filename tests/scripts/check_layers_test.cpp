@@ -50,9 +50,11 @@ protected:
         write("platform/core/ref.h", "#pragma once\n");
         write("platform/physics/world.h", "#include \"platform/core/scene.h\"\n#include \"platform/tween/tween.h\"\n");
         write("platform/gfx/mesh.h", "#include \"platform/scene/camera.h\"\n");
+        write("platform/window/window.h", "#include \"platform/input/input_state.h\"\n");
         write("kit/flags.h", "#include \"platform/input/keys.h\"\n#include \"kit/other.h\"\n");
         write("game/player.h", "#include \"kit/flags.h\"\n#include \"platform/physics/world.h\"\n");
-        write("app/main.cpp", "#include \"game/player.h\"\n#include \"platform/gfx/mesh.h\"\n");
+        write("app/main.cpp", "#include \"game/player.h\"\n#include \"platform/gfx/mesh.h\"\n#include \"platform/window/window.h\"\n");
+        write("tools/overlay.cpp", "#include \"platform/window/window.h\"\n");
         write("render/pass.cpp", "#include \"platform/gfx/mesh.h\"\n");
         write("tests/game/player_check.cpp", "#include \"platform/gfx/mesh.h\"\n#include \"app/options.h\"\n");
     }
@@ -75,6 +77,8 @@ TEST_F(LayerCheckTest, EachForbiddenIncludeIsNamedWithItsRule) {
     write("platform/physics/step.cpp", "#include \"platform/gfx/mesh.h\"\n");
     write("platform/ui/panel.cpp", "#include \"game/player.h\"\n");
     write("game/look.cpp", "#include <platform/gfx/mesh.h>\n");
+    write("platform/gfx/present.cpp", "#include \"platform/window/window.h\"\n");
+    write("render/pass_window.cpp", "#include \"platform/window/window.h\"\n");
 
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"platform/core/clock.cpp:3: forbidden include of \"kit/save/save_system.h\" (kit from platform/core)",
@@ -87,7 +91,11 @@ TEST_F(LayerCheckTest, EachForbiddenIncludeIsNamedWithItsRule) {
         {"platform/ui/panel.cpp:1: forbidden include of \"game/player.h\" (game from platform/ui)",
          "platform/* never uses kit, game, app, render or tools"},
         {"game/look.cpp:1: forbidden include of \"platform/gfx/mesh.h\" (platform/gfx from game)",
-         "never use platform/gfx, render or tools"},
+         "never use platform/gfx, platform/window, render or tools"},
+        {"platform/gfx/present.cpp:1: forbidden include of \"platform/window/window.h\" (platform/window from platform/gfx)",
+         "only app and tools use platform/window"},
+        {"render/pass_window.cpp:1: forbidden include of \"platform/window/window.h\" (platform/window from render)",
+         "only app and tools use platform/window"},
     };
     const CheckResult result = check();
     EXPECT_EQ(result.status, 1);
@@ -98,7 +106,58 @@ TEST_F(LayerCheckTest, EachForbiddenIncludeIsNamedWithItsRule) {
         EXPECT_NE(line.find(rule), std::string::npos) << line;
     }
     // Nothing allowed is reported along with them.
-    EXPECT_NE(result.output.find("layer check: 6 forbidden includes"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("layer check: 8 forbidden includes"), std::string::npos) << result.output;
+}
+
+TEST_F(LayerCheckTest, PlatformLibrariesHeadersOnlyInTheModulesThatWrapThem) {
+    // Allowed: SDL in the window and the audio device, GL in the window, the drawing and render,
+    // all three in the inspector; other libraries' headers anywhere.
+    write("platform/window/window.cpp", "#include <SDL.h>\n#include <SDL2/SDL_video.h>\n");
+    write("platform/window/events.h", "#include <SDL_events.h>\n");
+    write("platform/audio/sdl/device.cpp", "#include <SDL.h>\n");
+    write("platform/gfx/gl.h", "#include <epoxy/gl.h>\n#include <GLES3/gl3.h>\n");
+    write("render/pass.cpp", "#include <epoxy/gl.h>\n");
+    write("tools/inspector/overlay.cpp", "#include <SDL.h>\n#include <epoxy/gl.h>\n#include <imgui.h>\n#include <imgui_impl_sdl.h>\n");
+    write("platform/core/scene.h", "#pragma once\n#include <vector>\n#include <glm/glm.hpp>\n#include <nlohmann/json.hpp>\n");
+    ASSERT_EQ(check().status, 0) << check().output;
+
+    const std::vector<std::pair<std::string, std::string>> forbidden = {
+        {"platform/core/screen.h", "#pragma once\n\n#include <SDL2/SDL.h>\n"},
+        {"game/player.cpp", "#include <SDL.h>\n"},
+        {"kit/input.cpp", "#include \"SDL_events.h\"\n"},
+        {"app/runner.cpp", "#include <epoxy/gl.h>\n"},
+        {"render/shake.cpp", "#include <SDL_gamecontroller.h>\n"},
+        {"platform/gfx/texture.cpp", "#include <SDL.h>\n"},
+        {"platform/input/keys.cpp", "#include <GL/gl.h>\n"},
+        {"platform/audio/mixer.cpp", "#include <SDL_audio.h>\n"},
+        {"tools/screenshot.cpp", "#include <imgui.h>\n"},
+        {"platform/window/overlay.cpp", "#include <imgui.h>\n"},
+    };
+    for (const auto& [file, text] : forbidden) write(file, text);
+    const CheckResult result = check();
+    EXPECT_EQ(result.status, 1);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"platform/core/screen.h:3: forbidden include of <SDL2/SDL.h> (SDL from platform/core)",
+         "only platform/window, platform/audio/sdl and tools/inspector use SDL"},
+        {"game/player.cpp:1: forbidden include of <SDL.h> (SDL from game)", "use SDL"},
+        {"kit/input.cpp:1: forbidden include of \"SDL_events.h\" (SDL from kit)", "use SDL"},
+        {"app/runner.cpp:1: forbidden include of <epoxy/gl.h> (OpenGL from app)",
+         "only platform/window, platform/gfx, render and tools/inspector use OpenGL"},
+        {"render/shake.cpp:1: forbidden include of <SDL_gamecontroller.h> (SDL from render)", "use SDL"},
+        {"platform/gfx/texture.cpp:1: forbidden include of <SDL.h> (SDL from platform/gfx)", "use SDL"},
+        {"platform/input/keys.cpp:1: forbidden include of <GL/gl.h> (OpenGL from platform/input)", "use OpenGL"},
+        {"platform/audio/mixer.cpp:1: forbidden include of <SDL_audio.h> (SDL from platform/audio)", "use SDL"},
+        {"tools/screenshot.cpp:1: forbidden include of <imgui.h> (ImGui from tools)", "only tools/inspector uses ImGui"},
+        {"platform/window/overlay.cpp:1: forbidden include of <imgui.h> (ImGui from platform/window)", "uses ImGui"},
+    };
+    for (const auto& [where, rule] : expected) {
+        const size_t at = result.output.find(where);
+        ASSERT_NE(at, std::string::npos) << where << "\nin:\n" << result.output;
+        const std::string line = result.output.substr(at, result.output.find('\n', at) - at);
+        EXPECT_NE(line.find(rule), std::string::npos) << line;
+    }
+    EXPECT_NE(result.output.find("layer check: 10 forbidden includes"), std::string::npos)
+        << "the allowed ones are not reported:\n" << result.output;
 }
 
 } // namespace

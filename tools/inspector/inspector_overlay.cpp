@@ -8,13 +8,12 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
-#include <imgui_stdlib.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_info.h"
-#include "platform/gfx/window.h"
+#include "platform/window/window.h"
 
 namespace tools::inspector {
 
@@ -31,12 +30,28 @@ bool isMouseEvent(Uint32 type) {
 
 bool isKeyEvent(Uint32 type) { return type == SDL_KEYDOWN || type == SDL_KEYUP || type == SDL_TEXTINPUT; }
 
+// A text field editing a std::string, growing it as the user types. Written here rather than
+// taken from the GUI library's string helpers, which are compiled against one C++ library only.
+int growString(ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+        auto* text = static_cast<std::string*>(data->UserData);
+        text->resize(static_cast<size_t>(data->BufTextLen));
+        data->Buf = text->data();
+    }
+    return 0;
+}
+
+bool inputString(const char* label, std::string& text, ImGuiInputTextFlags flags) {
+    return ImGui::InputText(label, text.data(), text.capacity() + 1, flags | ImGuiInputTextFlags_CallbackResize,
+                            growString, &text);
+}
+
 } // namespace
 
-InspectorOverlay::InspectorOverlay(platform::core::Engine& engine, platform::gfx::Window& window)
+InspectorOverlay::InspectorOverlay(platform::core::Engine& engine, platform::window::Window& window)
     : m_engine(engine), m_window(window), m_model(engine) {}
 
-std::unique_ptr<InspectorOverlay> InspectorOverlay::create(platform::core::Engine& engine, platform::gfx::Window& window,
+std::unique_ptr<InspectorOverlay> InspectorOverlay::create(platform::core::Engine& engine, platform::window::Window& window,
                                                            std::string& error) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -61,7 +76,7 @@ std::unique_ptr<InspectorOverlay> InspectorOverlay::create(platform::core::Engin
     return overlay;
 }
 
-std::unique_ptr<app::WindowOverlay> InspectorOverlay::make(platform::core::Engine& engine, platform::gfx::Window& window,
+std::unique_ptr<app::WindowOverlay> InspectorOverlay::make(platform::core::Engine& engine, platform::window::Window& window,
                                                           const app::Options& options) {
     std::string error;
     auto overlay = create(engine, window, error);
@@ -213,7 +228,7 @@ void InspectorOverlay::drawComponents(float height) {
                     const bool typing = m_editing == id;
                     if (!typing) m_scratch = f.text;
                     std::string& text = typing ? m_editText : m_scratch;
-                    const bool entered = ImGui::InputText("##value", &text, ImGuiInputTextFlags_EnterReturnsTrue);
+                    const bool entered = inputString("##value", text, ImGuiInputTextFlags_EnterReturnsTrue);
                     if (ImGui::IsItemActivated()) {
                         m_editing = id;
                         m_editText = f.text;

@@ -25,11 +25,11 @@ public:
     // Starts ImGui on `window`'s current GL context and takes the window's events through its
     // event hook; both must outlive the overlay, and only one overlay lives at a time. Null with
     // the reason in `error` when ImGui's back ends cannot start.
-    static std::unique_ptr<InspectorOverlay> create(platform::core::Engine& engine, platform::gfx::Window& window,
+    static std::unique_ptr<InspectorOverlay> create(platform::core::Engine& engine, platform::window::Window& window,
                                                     std::string& error);
     // The game binary's overlay factory: logs why when the overlay cannot start; with
     // --inspect, opens it at start (on the object of the given path, if any).
-    static std::unique_ptr<app::WindowOverlay> make(platform::core::Engine& engine, platform::gfx::Window& window,
+    static std::unique_ptr<app::WindowOverlay> make(platform::core::Engine& engine, platform::window::Window& window,
                                                     const app::Options& options);
     ~InspectorOverlay() override;
     InspectorOverlay(const InspectorOverlay&) = delete;
@@ -49,7 +49,7 @@ public:
     bool takeEvent(const SDL_Event& event);
 
 private:
-    InspectorOverlay(platform::core::Engine& engine, platform::gfx::Window& window);
+    InspectorOverlay(platform::core::Engine& engine, platform::window::Window& window);
     void drawTree(float height);
     void drawRows(size_t from, size_t end);
     void drawComponents(float height);
@@ -67,7 +67,7 @@ private:
     };
 
     platform::core::Engine& m_engine;
-    platform::gfx::Window& m_window;
+    platform::window::Window& m_window;
     InspectorModel m_model;
     bool m_visible = false;
     bool m_shownLastFrame = false;

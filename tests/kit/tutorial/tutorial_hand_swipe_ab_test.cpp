@@ -60,14 +60,13 @@ TEST_F(TutorialHandTest, WalksTenUnitsInTwoSecondsRestsAndStartsAgain) {
     launch->frames(149); // resting, visible, near B
     EXPECT_NEAR(where().x, 5.0f * 119 / 60, 1e-3f);
     EXPECT_TRUE(renderer->enabled());
-    // 2.5 s of rest (the rest clock adds frame times, so give it a rounding frame): back to A.
+    // 2.5 s of rest is 150 frames, not a rounding frame more: back to A on the 150th.
     int restFrames = 149;
     while (h.targetIndex() == 2 && restFrames < 152) {
         launch->frames(1);
         ++restFrames;
     }
-    EXPECT_GE(restFrames, 150);
-    EXPECT_LE(restFrames, 151);
+    EXPECT_EQ(restFrames, 150);
     EXPECT_NEAR(where().x, 0.0f, 1e-4f);
     EXPECT_EQ(h.targetIndex(), 1);
     launch->frames(60);

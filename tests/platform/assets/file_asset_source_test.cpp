@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "platform/assets/file_asset_source.h"
+#include "platform/assets/json_document.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_builder.h"
@@ -295,4 +298,165 @@ TEST_F(AssetFolder, ProjectSettingsAreRefusedAtTheFaultyPlace) {
     EXPECT_EQ(engine()->project().targetFrameRate, 1);
 }
 
+// `count` copies of `item` joined by commas.
+std::string repeated(const std::string& item, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i ? "," : "") + item;
+    return text;
+}
+
+TEST_F(AssetFolder, WhatOneFileMayExpandToIsBoundedWhereverItIsBuilt) {
+    write("templates/Wide.json", R"({"name": "Wide", "children": [)" + repeated("{}", 1000) + "]}");
+    write("templates/Thirty.json", R"({"children": [)" + repeated("{}", 29) + "]}");
+    write("templates/Nested.json", R"({"children": [)" + repeated(R"({"template": "@templates/Thirty"})", 40) + "]}");
+    write("templates/Busy.json", R"({"components": [)" + repeated(R"({"type": "LoaderOther"})", 33) + "]}");
+    write("templates/ThreeHundred.json", R"({"children": [)" + repeated("{}", 299) + "]}");
+    const std::string scene = (root / "scenes" / "Main.json").string();
+    const std::string tooWide = "the template \"Wide\" makes more than 1000 objects, counting the templates it places";
+    const struct {
+        const char* what;
+        std::string scene;
+        std::string fault;
+    } cases[] = {
+        {"a template of 1,001 objects placed by the scene", R"({"objects": [{"template": "@templates/Wide"}]})",
+         scene + ":1:14: objects[0]: " + tooWide},
+        {"the same named by a field, built at run time", R"({"objects": [{"components": [{"type": "LoaderProbe", "fields": {"spawn": "@templates/Wide"}}]}]})",
+         (root / "templates" / "Wide.json").string() + ":1:1: " + tooWide},
+        {"templates that place templates", R"({"objects": [{"template": "@templates/Nested"}]})",
+         "objects[0]: the template \"Nested\" makes more than 1000 objects, counting the templates it places"},
+        {"an object with 33 components", R"({"objects": [{"template": "@templates/Busy"}]})",
+         "components: 33 components, more than the 32 an object may have"},
+        {"a scene of 60,000 objects", R"({"objects": [)" + repeated(R"({"template": "@templates/ThreeHundred"})", 200) + "]}",
+         "objects[166]: the scene makes more than 50000 objects, counting what its templates and object lists make"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = loadError(c.scene);
+        EXPECT_NE(message.find(c.fault), std::string::npos) << c.what << "\n  got: " << message;
+    }
+    EXPECT_EQ(loadError(R"({"objects": [{"template": "@templates/ThreeHundred"}, {"template": "@templates/Thirty"}]})"), "");
+}
+
+TEST_F(AssetFolder, AFileOfTooManyValuesIsRefusedAtTheValueThatCrossesTheBound) {
+    const std::size_t bound = platform::assets::JsonDocument::maxValues;
+    // An unknown key's array is refused by the count before anything looks at the key.
+    write("settings/Huge.json", R"({"type": "LoaderLevel", "junk": [)" + repeated("0", int(bound)) + "]}");
+    write("scenes/Main.json", R"({"objects": [{"components": [{"type": "LoaderProbe", "fields": {"level": "@settings/Huge"}}]}]})");
+    try {
+        engine()->loadScene("Main");
+        FAIL() << "accepted";
+    } catch (const LoadError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find((root / "settings" / "Huge.json").string()), std::string::npos) << message;
+        EXPECT_NE(message.find("junk[" + std::to_string(bound - 3) + "]: more than " + std::to_string(bound) + " values in one file"),
+                  std::string::npos)
+            << message;
+    }
+}
+
+TEST_F(AssetFolder, DataFilesThatAreNotRegularOrTooLargeAreRefusedByName) {
+    ASSERT_EQ(::mkfifo((root / "scenes" / "Fifo.json").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", root / "scenes" / "Zero.json");
+    write("scenes/Large.json", R"({"objects": []})" + std::string(platform::assets::JsonDocument::maxFileBytes, ' '));
+    const struct {
+        const char* scene;
+        const char* reason;
+    } cases[] = {
+        {"Fifo", "it is a FIFO, not a regular file"},
+        {"Zero", "it is a character device, not a regular file"},
+        {"Large", "it is larger than the 4194304 bytes this kind of file may have"},
+    };
+    for (const auto& c : cases) {
+        try {
+            engine()->loadScene(c.scene);
+            ADD_FAILURE() << c.scene << " accepted";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      (root / "scenes" / (std::string(c.scene) + ".json")).string() + ": cannot read the file: " + c.reason);
+        }
+    }
+}
+
+TEST_F(AssetFolder, OtherFilesAreReadThroughTheSourceAndNeverFromOutsideIt) {
+    platform::assets::FileAssetSource source(root);
+    fs::create_directories(root / "audio");
+    write("audio/Sounds.json", "sounds");
+    EXPECT_EQ(source.readFile("audio/Sounds.json", 100), "sounds");
+    EXPECT_TRUE(source.hasFile("audio/Sounds.json"));
+    EXPECT_FALSE(source.hasFile("audio/Missing.json"));
+    const struct {
+        const char* path;
+        std::size_t limit;
+        std::string message;
+    } refused[] = {
+        {"audio/Missing.json", 100, (root / "audio" / "Missing.json").string() + ": file not found"},
+        {"audio/Sounds.json", 5, (root / "audio" / "Sounds.json").string() +
+                                     ": cannot read the file: it is larger than the 5 bytes this kind of file may have"},
+        {"../outside.json", 100, "bad asset file name \"../outside.json\": it must stay inside the assets folder"},
+        {"/etc/passwd", 100, "bad asset file name \"/etc/passwd\": it must stay inside the assets folder"},
+        {"", 100, "bad asset file name \"\": it must stay inside the assets folder"},
+    };
+    for (const auto& c : refused) {
+        try {
+            source.readFile(c.path, c.limit);
+            ADD_FAILURE() << c.path << " read";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_FALSE(std::string(c.path).starts_with("..") && source.hasFile(c.path));
+    }
+}
+
+TEST_F(AssetFolder, FaultsOfTheSceneListAreTheListsAtTheirPlace) {
+    const std::string list = (root / "scenes" / "index.json").string();
+    const std::string longName(300, 'a');
+    // A name past the file system's limits is refused as the list's fault, never as a raw error.
+    write("scenes/index.json", "{\"scenes\": [\"Main\", \"" + longName + "\"]}");
+    try {
+        engine();
+        ADD_FAILURE() << "a very long scene name was accepted";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  list + ":1:21: scenes[1]: bad scene name \"" + std::string(60, 'a') + "...\": longer than 200 characters");
+    }
+
+    write("scenes/index.json", "{\"scenes\": []}");
+    try {
+        engine()->loadScene(0);
+        ADD_FAILURE() << "an empty scene list gave a start-up scene";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(std::string(e.what()), list + ":1:12: scenes: the scene list is empty; its first scene is the start-up scene");
+    }
+
+    write("scenes/index.json", "{\"scenes\": [\n  \"Main\",\n  \"Gone\"\n]}");
+    write("scenes/Main.json", R"({"objects": []})");
+    try {
+        engine()->loadScene(1);
+        ADD_FAILURE() << "a missing scene of the list loaded";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(std::string(e.what()), list + ":3:3: scenes[1]: the scene \"Gone\": " + (root / "scenes" / "Gone.json").string() +
+                                             ": no such scene file");
+    }
+}
+
+TEST_F(AssetFolder, AListIncludedTwiceIsTheFaultOfTheSecondInclude) {
+    fs::create_directories(root / "levels");
+    write("levels/One.json", R"({"objects": [{"id": "start", "name": "Start"}]})");
+    write("scenes/Main.json", "{\"objects\": [\n  {\"include\": \"@levels/One\"},\n  {\"include\": \"@levels/One\"}\n]}");
+    auto e = engine();
+    try {
+        e->loadScene("Main");
+        FAIL() << "accepted";
+    } catch (const LoadError& err) {
+        EXPECT_EQ(std::string(err.what()), (root / "scenes" / "Main.json").string() +
+                                               ":3:15: objects[1].include: @levels/One is included more than once, so its "
+                                               "id \"start\" would stand for two objects");
+    }
+    // A list without ids may stand in two places.
+    write("levels/Plain.json", R"({"objects": [{"name": "Tree"}]})");
+    write("scenes/Main.json", R"({"objects": [{"include": "@levels/Plain"}, {"name": "P", "children": [{"include": "@levels/Plain"}]}]})");
+    EXPECT_NO_THROW(e->loadScene("Main"));
+    EXPECT_TRUE(e->scene().find("Tree"));
+}
+
 } // namespace
+

@@ -326,7 +326,7 @@ TEST_F(JsonDocumentLoad, MissingOrUnreadableFileIsADataErrorWithoutPlace) {
         JsonDocument::load(m_folder);
         FAIL() << "loaded a folder";
     } catch (const DataError& error) {
-        EXPECT_EQ(std::string(error.what()), m_folder.string() + ": cannot read the file: Is a directory");
+        EXPECT_EQ(std::string(error.what()), m_folder.string() + ": cannot read the file: it is a folder, not a regular file");
     }
 }
 

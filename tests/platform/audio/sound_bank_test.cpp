@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/engine_setup.h"
+#include "platform/assets/file_asset_source.h"
 #include "platform/core/load_error.h"
 
 namespace {
@@ -28,7 +29,8 @@ std::string bankText(const std::string& sound = R"({ "wave": "sine", "duration":
 }
 
 TEST(SoundBank, TheShippedFileHasEverySoundAndALoop) {
-    const SoundBank bank = loadSoundBank(app::defaultAssetsDir() / app::kSoundsFile);
+    platform::assets::FileAssetSource shippedAssets(app::defaultAssetsDir());
+    const SoundBank bank = loadSoundBank(shippedAssets, app::kSoundsFile);
     for (std::size_t i = 0; i < kSoundCount; ++i) {
         const SoundRecipe& r = bank.sounds[i];
         EXPECT_GT(r.duration, 0.0f) << platform::core::enumName(static_cast<SoundId>(i));
@@ -94,6 +96,13 @@ TEST_P(SoundBankFaults, NameTheFileThePlaceAndTheFault) {
     }
 }
 
+// An envelope of `count` points, each at time 0.
+std::string envelopeOf(std::size_t count) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < count; ++i) text += (i ? ", " : "") + std::string("[0, 0.5]");
+    return text + "]";
+}
+
 const std::string kMusicLine4 = R"({ "stepSeconds": 0.1, "tracks": [ { "wave": "sine", "root": 220, "notes": [0, 0] },
     { "wave": "sine", "root": 110, "notes": [0] } ] })";
 
@@ -120,6 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                static_cast<int>(3 + kSoundCount), "sounds.pickup", "unknown sound \"pickup\": expected one of pickUp,"},
         Broken{"tracks of different lengths", bankText(R"({ "wave": "sine", "duration": 0.1, "pitch": 440 })", kMusicLine4),
                static_cast<int>(5 + kSoundCount), "music.tracks[1]", "the track lasts 1 steps and the first one 2"},
+        Broken{"an envelope of 65 points",
+               bankText(R"({ "wave": "sine", "duration": 0.1, "pitch": 440, "amplitude": )" + envelopeOf(SoundBank::kMaxEnvelopePoints + 1) + " }"),
+               3, "sounds.pickUp.amplitude", "65 points, more than the 64 an envelope may have"},
         Broken{"syntax error", "{ \"sounds\": { ,\n } }", 1, "", ""},
         Broken{"a sound left out", "{ \"sounds\": {\n \"pickUp\": { \"wave\": \"sine\", \"duration\": 0.1, \"pitch\": 440 } },\n \"music\": {} }", 1,
                "sounds", "missing sound \"bottleFilled\""}),
@@ -132,11 +144,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SoundBank, AMissingFileIsNamed) {
     try {
-        loadSoundBank("/nonexistent/Sounds.json");
+        platform::assets::FileAssetSource nowhere("/nonexistent");
+        loadSoundBank(nowhere, "Sounds.json");
         FAIL() << "accepted";
     } catch (const platform::core::LoadError& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/Sounds.json"), std::string::npos) << e.what();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SoundBank, AnEnvelopeMayHoldUpToItsBound) {
+    const SoundBank bank = parseSoundBank(
+        bankText(R"({ "wave": "sine", "duration": 0.1, "pitch": 440, "amplitude": )" + envelopeOf(SoundBank::kMaxEnvelopePoints) + " }"),
+        "Sounds.json");
+    EXPECT_EQ(bank.recipe(SoundId::PickUp).amplitude.size(), SoundBank::kMaxEnvelopePoints);
 }
 
 } // namespace

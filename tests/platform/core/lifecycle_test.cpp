@@ -2,6 +2,8 @@
 // objects made mid-frame, on destruction, on scene replacement and on quit.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "core_fixture.h"
 
 namespace core_test {
@@ -158,6 +160,33 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   [](Engine& e) { e.copy(*e.scene().findIncludingInactive("Spawned")); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the physics phase's contact delivery makes (a bottle picked up) moves in the same frame as
+// what made it: it starts right after the delivery and is updated in that frame's update phase.
+// What its own onStart makes waits for the next frame, as anything made in a start or an update.
+TEST_F(LifecycleTest, MadeDuringThePhysicsPhaseStartsAfterItAndIsUpdatedInTheSameFrame) {
+    struct Spawning : StageRunner {
+        std::function<void(Engine&)> then;
+        void runStage(Engine& e) override {
+            if (then) then(e);
+        }
+    } physics;
+    engine.addStageRunner(FrameStage::Physics, physics);
+    probeObject("Before");
+    physics.then = [&](Engine& e) {
+        if (e.time().frameCount() != 2) return;
+        e.scene().createObject("Spawned").add<HookProbe>().on(Hook::Start, [](HookProbe& p) {
+            p.scene().createObject("Grandchild").add<HookProbe>();
+        });
+    };
+    frames(3);
+    EXPECT_THAT(journalFrom(2),
+                ElementsAre("-- frame 2", "Spawned.onCreate", "Spawned.onEnable", "Spawned.onStart",
+                            "Grandchild.onCreate", "Grandchild.onEnable", "Before.onUpdate", "Spawned.onUpdate",
+                            "-- frame 3", "Grandchild.onStart", "Before.onUpdate", "Spawned.onUpdate",
+                            "Grandchild.onUpdate"));
+    engine.removeStageRunner(FrameStage::Physics, physics);
+}
 
 TEST_F(LifecycleTest, DestroyedMidFrameSkipsTheRestOfTheFrameThenDisablesAndDestroysAtTheEnd) {
     HookProbe& a = probeObject("A");

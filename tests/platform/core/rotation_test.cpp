@@ -11,9 +11,11 @@
 namespace core_test {
 namespace {
 
+using platform::core::angleAxis;
 using platform::core::eulerFromQuat;
 using platform::core::quatFromAxisAngle;
 using platform::core::quatFromEuler;
+using platform::core::slerp;
 using platform::core::wrapDegrees;
 
 void expectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-5f) {
@@ -114,6 +116,36 @@ TEST(RotationTest, WrapDegreesKeepsTheHalfOpenRange) {
 TEST(RotationTest, AxisAngleNeedsNoUnitAxis) {
     expectSameRotation(quatFromAxisAngle({0, 2, 0}, 90), quatFromEuler({0, 90, 0}));
     expectSameRotation(quatFromAxisAngle({-3, 0, 0}, 30), quatFromEuler({-30, 0, 0}));
+}
+
+TEST(RotationTest, AngleAxisTurnsByRadiansAboutAUnitAxis) {
+    const glm::quat q = angleAxis(glm::half_pi<float>(), glm::vec3(0, 0, 1));
+    expectNear(q * glm::vec3(1, 0, 0), {0, 1, 0});
+    EXPECT_NEAR(glm::length(q), 1.0f, 1e-6f);
+    expectSameRotation(angleAxis(glm::radians(-40.0f), glm::vec3(0, 1, 0)), quatFromEuler({0, -40, 0}));
+}
+
+TEST(RotationTest, SlerpTurnsEvenlyAlongTheShorterArc) {
+    const glm::quat from = quatFromEuler({0, 10, 0});
+    const glm::quat to = quatFromEuler({0, 100, 0});
+    struct Step {
+        float t;
+        float degrees;
+    };
+    for (const Step s : {Step{0.0f, 10}, Step{0.25f, 32.5f}, Step{0.5f, 55}, Step{1.0f, 100}}) {
+        const glm::quat q = slerp(from, to, s.t);
+        EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f) << s.t;
+        expectSameRotation(q, quatFromEuler({0, s.degrees, 0}));
+    }
+    // -to is the same rotation: the blend still takes the 90-degree arc, not the 270-degree one.
+    expectSameRotation(slerp(from, -to, 0.5f), quatFromEuler({0, 55, 0}));
+    // From 350 to 10 degrees the short way passes 0, not 180.
+    expectSameRotation(slerp(quatFromEuler({0, 350, 0}), quatFromEuler({0, 10, 0}), 0.5f), glm::quat(1, 0, 0, 0));
+    // Two rotations a hair apart blend linearly, without dividing by a vanishing sine.
+    const glm::quat near = quatFromEuler({0, 10.00001f, 0});
+    const glm::quat mid = slerp(from, near, 0.5f);
+    EXPECT_TRUE(std::isfinite(mid.w) && std::isfinite(mid.y));
+    expectSameRotation(mid, from);
 }
 
 } // namespace

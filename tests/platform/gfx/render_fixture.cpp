@@ -9,7 +9,7 @@
 
 namespace render_test {
 
-std::unique_ptr<platform::gfx::Window> RenderTest::s_window;
+std::unique_ptr<platform::window::Window> RenderTest::s_window;
 std::unique_ptr<platform::gfx::Renderer> RenderTest::s_renderer;
 std::string RenderTest::s_skipReason;
 
@@ -20,6 +20,10 @@ const std::filesystem::path& RenderTest::assetsDir() {
         std::filesystem::create_directories(d / "scenes");
         std::ofstream(d / "project.json") << "{}";
         std::ofstream(d / "scenes" / "index.json") << R"({"scenes": []})";
+        // The labels' font, read from the assets like every file.
+        std::filesystem::create_directories(d / "fonts");
+        std::filesystem::copy_file(std::filesystem::path(SCENTSTACK_ASSETS_DIR) / "fonts" / "DejaVuSans.ttf",
+                                   d / "fonts" / "DejaVuSans.ttf");
         return d;
     }();
     return dir;

@@ -17,8 +17,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/screen.h"
 #include "platform/gfx/renderer.h"
-#include "platform/gfx/window.h"
 #include "platform/ui/ui_system.h"
+#include "platform/window/window.h"
 
 namespace render_test {
 
@@ -34,7 +34,7 @@ protected:
         ::setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 1);
         if (s_window) return;
         std::string warning;
-        s_window = platform::gfx::Window::open({kScreen, "render test", false, true}, s_skipReason);
+        s_window = platform::window::Window::open({kScreen, "render test", false, true}, s_skipReason);
         if (!s_window) return;
         s_renderer = platform::gfx::Renderer::create(s_skipReason, warning);
         if (!s_renderer) s_window.reset();
@@ -85,7 +85,7 @@ protected:
 
     static std::shared_ptr<AssetSource> assetSource();
 
-    static std::unique_ptr<platform::gfx::Window> s_window;
+    static std::unique_ptr<platform::window::Window> s_window;
     static std::unique_ptr<platform::gfx::Renderer> s_renderer;
     static std::string s_skipReason;
 

@@ -110,6 +110,62 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TriggerRuleTest,
                                            TriggerKind{"BothTriggers", true, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct LayerCase {
+    const char* name;
+    int firstLayer;
+    uint32_t firstIgnores;
+    int secondLayer;
+    uint32_t secondIgnores;
+    bool reported;
+};
+void PrintTo(const LayerCase& c, std::ostream* os) { *os << c.name; }
+
+class LayerRuleTest : public PhysicsTest, public ::testing::WithParamInterface<LayerCase> {};
+
+TEST_P(LayerRuleTest, APairBeginsOnlyIfNeitherIgnoresTheOthersLayer) {
+    const LayerCase& c = GetParam();
+    BoxCollider& first = box("First", {0, 0, 0}, {1, 1, 1}, true);
+    BoxCollider& second = box("Second", {0.5f, 0, 0}, {1, 1, 1}, true);
+    first.setLayer(c.firstLayer);
+    first.setIgnoreLayers(c.firstIgnores);
+    second.setLayer(c.secondLayer);
+    second.setIgnoreLayers(c.secondIgnores);
+    const auto contacts = contactsOfStep();
+    if (c.reported)
+        EXPECT_THAT(contacts, ElementsAre("First:Second", "Second:First"));
+    else
+        EXPECT_THAT(contacts, IsEmpty());
+    EXPECT_EQ(world.touching(first, second), c.reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, LayerRuleTest,
+    ::testing::Values(LayerCase{"Defaults", 0, 0, 0, 0, true}, LayerCase{"OtherLayers", 1, 0, 2, 0, true},
+                      LayerCase{"SameLayerIgnoringItself", 1, 1u << 1, 1, 1u << 1, false},
+                      LayerCase{"FirstIgnoresTheSecond", 0, 1u << 3, 3, 0, false},
+                      LayerCase{"SecondIgnoresTheFirst", 5, 0, 0, 1u << 5, false},
+                      LayerCase{"IgnoringAnotherLayerOnly", 1, 1u << 1, 0, 0, true},
+                      LayerCase{"OutOfRangeCountsAsLayer0", 40, 0, 0, 1u, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerContactTest, ChangingALayerWhileOverlappingEndsOrBeginsThePair) {
+    BoxCollider& drop = box("Drop", {0, 0, 0}, {1, 1, 1}, true);
+    BoxCollider& other = box("Other", {0.5f, 0, 0}, {1, 1, 1}, true);
+    EXPECT_THAT(contactsOfStep(), ElementsAre("Drop:Other", "Other:Drop"));
+    other.setLayer(2);
+    drop.setIgnoreLayers(1u << 2);
+    EXPECT_THAT(contactsOfStep(), IsEmpty());
+    EXPECT_FALSE(world.touching(drop, other)) << "the pair ended with the change";
+    drop.setIgnoreLayers(0);
+    EXPECT_THAT(contactsOfStep(), ElementsAre("Drop:Other", "Other:Drop")) << "and begins again once allowed";
+}
+
+TEST_F(TriggerContactTest, ALayerOutsideTheRangeIsNamedOnce) {
+    box("Odd", {0, 0, 0}, {1, 1, 1}, true).setLayer(-1);
+    step(3);
+    EXPECT_THAT(warnings(), ElementsAre("Odd/BoxCollider: layer -1 is outside 0..31; 0 is used"));
+}
+
 TEST_F(TriggerContactTest, PairsWithinOneObjectAreNotReportedButParentAndChildAreTwoObjects) {
     BoxCollider& body = box("Body", {0, 0, 0}, {2, 2, 2}, true);
     body.object().add<SphereCollider>().setRadius(0.5f); // inside the object's own trigger

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -128,6 +131,77 @@ TEST_F(AnalyticsServiceTest, MemoryKeepsTheMostRecentEventsAndTheFileKeepsThemAl
     const auto lines = readLines(root / "analytics.jsonl");
     ASSERT_EQ(lines.size(), static_cast<size_t>(total));
     EXPECT_EQ(lines.front()["level"], 1);
+}
+
+std::vector<std::string> rawLines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(AnalyticsServiceTest, AFullDiskLeavesNoPartOfAnEventAndTheNextRunStartsOnAFreshLine) {
+    const fs::path file = root / "analytics.jsonl";
+    {
+        AnalyticsService service(root, log, time);
+        service.levelStarted(1);
+        const auto before = fs::file_size(file);
+        // The file may grow by ten bytes only, as on a disk that fills in the middle of a line.
+        rlimit old{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = before + 10;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        service.levelCompleted(1);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_EQ(fs::file_size(file), before) << "the torn line is cut back";
+        EXPECT_FALSE(service.writing());
+        EXPECT_TRUE(log.contains("analytics: cannot write " + file.string())) << "said once, naming the file";
+        ASSERT_EQ(service.events().size(), 2u) << "the event is still kept in memory";
+    }
+    AnalyticsService next(root, log, time);
+    next.levelStarted(2);
+    const auto lines = readLines(file);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["level"], 1);
+    EXPECT_EQ(lines[1]["level"], 2);
+}
+
+TEST_F(AnalyticsServiceTest, ATornLastLineOfAnEarlierRunStaysApartFromTheNextEvent) {
+    const fs::path file = root / "analytics.jsonl";
+    { std::ofstream(file, std::ios::binary) << R"({"event":"level_started","level":1,"frame":0,"params":{}})" << "\n{\"event\":\"lev"; }
+    AnalyticsService service(root, log, time);
+    service.levelFailed(7);
+    const auto lines = rawLines(file);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], R"({"event":"lev)") << "the torn record is left as it was";
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["level"], 7) << "the new event is a line of its own";
+}
+
+TEST_F(AnalyticsServiceTest, ALinkOrAFifoAtTheFileIsNeverWrittenThrough) {
+    const fs::path file = root / "analytics.jsonl";
+    const fs::path outside = root / "outside.txt";
+    { std::ofstream(outside) << "keep"; }
+    fs::create_symlink(outside, file);
+    {
+        AnalyticsService service(root, log, time);
+        service.levelStarted(1);
+        EXPECT_FALSE(service.writing());
+        EXPECT_TRUE(log.contains(file.string() + ": it is a symbolic link")) << log.lines().back().text;
+        EXPECT_EQ(service.events().size(), 1u);
+    }
+    std::ifstream in(outside);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "keep");
+
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    AnalyticsService service(root, log, time);
+    service.levelStarted(1); // returns at once: a FIFO without a reader is refused, not waited on
+    EXPECT_FALSE(service.writing());
+    EXPECT_TRUE(log.contains(file.string() + ": it is not a regular file")) << log.lines().back().text;
 }
 
 } // namespace

@@ -293,7 +293,7 @@ TEST_F(StoredSettingsTest, UnreadableFileIsSetAsideToo) {
     StoredSettings settings(settingsFile(), log);
     ASSERT_EQ(settings.load(), LoadOutcome::SetAside);
     EXPECT_TRUE(std::filesystem::is_directory(besideSettings(".corrupt-1") / "inside"));
-    EXPECT_TRUE(log.contains(std::string("cannot read it: ") + std::strerror(EISDIR)));
+    EXPECT_TRUE(log.contains("cannot read it: it is a folder, not a regular file"));
 
     settings.setInt("a", 1);
     EXPECT_TRUE(settings.save());
@@ -341,6 +341,32 @@ TEST_F(StoredSettingsTest, FailedWriteLeavesTheOldFileUntouched) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(settingsFile().string()), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(std::strerror(EISDIR)), std::string::npos) << lines[0];
+}
+
+TEST_F(StoredSettingsTest, ARepeatedSaveFailureIsSaidOnceAndAgainOnlyWhenItsReasonChanges) {
+    StoredSettings settings(settingsFile(), log);
+    settings.load();
+    // Every save meets the same obstacle, as in a read-only data folder.
+    std::filesystem::create_directories(besideSettings(".tmp") / "inside");
+    for (int level = 1; level <= 5; ++level) {
+        settings.setInt("CURRENT_LEVEL", level);
+        EXPECT_FALSE(settings.save());
+    }
+    EXPECT_EQ(warnings().size(), 1u);
+
+    std::filesystem::remove_all(besideSettings(".tmp"));
+    std::filesystem::create_directories(settingsFile() / "inside");
+    EXPECT_FALSE(settings.save());
+    EXPECT_FALSE(settings.save());
+    ASSERT_EQ(warnings().size(), 2u) << "a new reason is said";
+    EXPECT_NE(warnings()[1].find("cannot replace"), std::string::npos) << warnings()[1];
+
+    std::filesystem::remove_all(settingsFile());
+    EXPECT_TRUE(settings.save());
+    std::filesystem::create_directories(besideSettings(".tmp") / "inside");
+    settings.setInt("CURRENT_LEVEL", 9);
+    EXPECT_FALSE(settings.save());
+    EXPECT_EQ(warnings().size(), 3u) << "a failure after a good save is said again";
 }
 
 TEST_F(StoredSettingsTest, FailedRenameRemovesTheTemporaryFile) {

@@ -5,15 +5,13 @@
 
 #include <vector>
 
-#include <SDL.h>
-
-#include "platform/gfx/controller_rumble.h"
+#include "platform/services/rumble_haptic_backend.h"
 
 namespace {
 
-using platform::gfx::RumbleDevice;
-using platform::gfx::RumbleHapticBackend;
-using platform::gfx::rumblePattern;
+using platform::services::RumbleDevice;
+using platform::services::RumbleHapticBackend;
+using platform::services::rumblePattern;
 using platform::services::HapticEvent;
 using platform::services::HapticKind;
 
@@ -113,15 +111,6 @@ TEST_F(ControllerRumble, WithNoControllerNothingRumblesButEveryEventIsRecorded) 
     ASSERT_EQ(backend.recorded().size(), 2u);
     EXPECT_EQ(backend.recorded()[0].kind, HapticKind::Warning);
     EXPECT_EQ(backend.recorded()[1].kind, HapticKind::HeavyImpact);
-}
-
-TEST(SdlRumble, WithoutAControllerItRefusesQuietly) {
-    platform::gfx::SdlRumbleDevice device;
-    if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a joystick is connected to this machine";
-    EXPECT_FALSE(device.rumble(1.0f, 1.0f, 100));
-    EXPECT_FALSE(device.rumble(1.0f, 1.0f, 100)) << "asked again within the look interval";
-    const double t = device.now();
-    EXPECT_GE(device.now(), t) << "a steady clock";
 }
 
 } // namespace

@@ -12,9 +12,7 @@
 #include "platform/services/haptic_backend.h"
 #include "platform/services/recording_haptic_backend.h"
 
-struct _SDL_GameController;
-
-namespace platform::gfx {
+namespace platform::services {
 
 // One pulse of a pattern: when after the pattern's start, how strong each motor runs (0..1) and
 // for how long.
@@ -26,9 +24,9 @@ struct RumblePulse {
 };
 
 // The pulses `kind` plays, in time order.
-std::span<const RumblePulse> rumblePattern(services::HapticKind kind);
+std::span<const RumblePulse> rumblePattern(HapticKind kind);
 
-// The motors: a controller's rumble, or a test's fake.
+// The motors: a controller's rumble (window::SdlRumbleDevice), or a test's fake.
 class RumbleDevice {
 public:
     virtual ~RumbleDevice() = default;
@@ -39,43 +37,25 @@ public:
     virtual double now() const = 0;
 };
 
-// The first connected game controller through SDL, opened when it is first needed and again
-// after it is unplugged.
-class SdlRumbleDevice : public RumbleDevice {
-public:
-    SdlRumbleDevice();
-    ~SdlRumbleDevice() override;
-    SdlRumbleDevice(const SdlRumbleDevice&) = delete;
-    SdlRumbleDevice& operator=(const SdlRumbleDevice&) = delete;
-    bool rumble(float low, float high, uint32_t milliseconds) override;
-    double now() const override;
-
-private:
-    bool open();
-    bool m_ready = false; // the controller subsystem started
-    _SDL_GameController* m_controller = nullptr;
-    double m_lastLook = -1.0; // when the last search for a controller failed
-};
-
 // The haptics back end over a rumble device. Runs each frame's input phase (as a stage runner)
 // to send the later pulses of the pattern under way; a new event replaces that pattern.
-class RumbleHapticBackend : public services::HapticBackend, public core::StageRunner {
+class RumbleHapticBackend : public HapticBackend, public core::StageRunner {
 public:
     explicit RumbleHapticBackend(std::unique_ptr<RumbleDevice> device);
 
     // Records the event and starts its pattern (its first pulse at once).
-    void play(const services::HapticEvent& event) override;
-    std::span<const services::HapticEvent> recorded() const override { return m_record.recorded(); }
+    void play(const HapticEvent& event) override;
+    std::span<const HapticEvent> recorded() const override { return m_record.recorded(); }
     // Sends every pulse of the pattern under way whose time has come by the device's clock.
     void update();
     void runStage(core::Engine&) override { update(); }
 
 private:
-    services::RecordingHapticBackend m_record;
+    RecordingHapticBackend m_record;
     std::unique_ptr<RumbleDevice> m_device;
     std::span<const RumblePulse> m_pattern;
     size_t m_next = 0;
     double m_start = 0.0;
 };
 
-} // namespace platform::gfx
+} // namespace platform::services

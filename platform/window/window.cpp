@@ -1,14 +1,13 @@
-#include "platform/gfx/window.h"
+#include "platform/window/window.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
-#include "platform/gfx/sdl_events.h"
+#include "platform/window/sdl_events.h"
 
-namespace platform::gfx {
+namespace platform::window {
 
 namespace {
 
@@ -18,6 +17,17 @@ bool isHeadlessDriver(const char* driver) {
 }
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+// The context the renderer's shaders are written for (gfx::shaderSource picks the same dialect).
+struct GlVersion {
+    int major, minor, profile;
+    const char* name;
+};
+#ifdef SCENTSTACK_GLES
+constexpr GlVersion kGlVersion{3, 0, SDL_GL_CONTEXT_PROFILE_ES, "OpenGL ES 3.0"};
+#else
+constexpr GlVersion kGlVersion{3, 3, SDL_GL_CONTEXT_PROFILE_CORE, "OpenGL 3.3 core"};
+#endif
 
 } // namespace
 
@@ -37,9 +47,9 @@ std::unique_ptr<Window> Window::open(const WindowDesc& desc, std::string& error)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlVersion.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlVersion.minor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlVersion.profile);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -57,13 +67,16 @@ std::unique_ptr<Window> Window::open(const WindowDesc& desc, std::string& error)
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-        error = sdlError("no OpenGL 3.3 core context");
+        error = sdlError((std::string("no ") + kGlVersion.name + " context").c_str());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    // The runner paces frames itself, at the game's own target rate.
+#ifndef __EMSCRIPTEN__
+    // The runner paces frames itself, at the game's own target rate (a browser paces them by its
+    // animation frames instead).
     SDL_GL_SetSwapInterval(0);
+#endif
     auto opened = std::unique_ptr<Window>(new Window(window, context));
     // Without controller support the game still plays on the keyboard, mouse and touches.
     // Controllers plugged in already arrive as "added" events with the first poll.
@@ -125,4 +138,4 @@ void Window::closeController(int instanceId) {
 
 void Window::present() { SDL_GL_SwapWindow(m_window); }
 
-} // namespace platform::gfx
+} // namespace platform::window

@@ -1,5 +1,6 @@
-// The game's window: an SDL2 window with an OpenGL 3.3 core context (through libepoxy), vsync
-// off. It feeds its events into the engine's input state and presents finished frames.
+// The game's window: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0 when built
+// with SCENTSTACK_GLES), vsync off. It feeds its events into the engine's input state and
+// presents finished frames.
 #pragma once
 
 #include <functional>
@@ -14,7 +15,7 @@
 struct SDL_Window;
 union SDL_Event;
 
-namespace platform::gfx {
+namespace platform::window {
 
 struct WindowDesc {
     glm::ivec2 size{540, 960};
@@ -28,7 +29,7 @@ struct WindowDesc {
 class Window {
 public:
     // Opens the window and makes its GL context current on this thread. Returns null and puts
-    // the reason in `error` (one line) when no display or no GL 3.3 core context can be had.
+    // the reason in `error` (one line) when no display or no such GL context can be had.
     static std::unique_ptr<Window> open(const WindowDesc& desc, std::string& error);
     ~Window();
     Window(const Window&) = delete;
@@ -71,4 +72,4 @@ private:
     EventHook m_eventHook;
 };
 
-} // namespace platform::gfx
+} // namespace platform::window

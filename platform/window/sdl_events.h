@@ -9,7 +9,7 @@
 
 #include "platform/input/input_state.h"
 
-namespace platform::gfx {
+namespace platform::window {
 
 // Window points to drawable pixels, y flipped: (x, y) from the top left of a window of
 // `windowSize` points becomes pixels from the bottom left of a drawable of `drawableSize`.
@@ -27,4 +27,4 @@ std::optional<input::PadButton> padButtonFromSdl(int button);
 // The engine's key for an SDL key, or KeyCode::None for keys the engine does not know.
 input::KeyCode keyFromSdl(SDL_Keycode key);
 
-} // namespace platform::gfx
+} // namespace platform::window

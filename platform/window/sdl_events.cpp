@@ -1,9 +1,9 @@
-#include "platform/gfx/sdl_events.h"
+#include "platform/window/sdl_events.h"
 
 #include <glm/common.hpp>
 #include <SDL_gamecontroller.h>
 
-namespace platform::gfx {
+namespace platform::window {
 
 using input::KeyCode;
 
@@ -127,4 +127,4 @@ bool feedEvent(const SDL_Event& e, input::InputState& state, glm::ivec2 windowSi
     }
 }
 
-} // namespace platform::gfx
+} // namespace platform::window

@@ -1,9 +1,9 @@
-#include "platform/gfx/frame_pacer.h"
+#include "platform/window/frame_pacer.h"
 
 #include <algorithm>
 #include <thread>
 
-namespace platform::gfx {
+namespace platform::window {
 
 FramePacer::FramePacer(int fps) { setRate(fps); }
 
@@ -28,4 +28,4 @@ double FramePacer::waitForNextFrame() {
     return seconds;
 }
 
-} // namespace platform::gfx
+} // namespace platform::window

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-namespace platform::gfx {
+namespace platform::window {
 
 class FramePacer {
 public:
@@ -29,4 +29,4 @@ private:
     bool m_started = false;
 };
 
-} // namespace platform::gfx
+} // namespace platform::window

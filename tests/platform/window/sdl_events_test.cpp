@@ -4,11 +4,11 @@
 
 #include <SDL_gamecontroller.h>
 
-#include "platform/gfx/sdl_events.h"
+#include "platform/window/sdl_events.h"
 
 namespace {
 
-using namespace platform::gfx;
+using namespace platform::window;
 using platform::input::InputState;
 using platform::input::KeyCode;
 
