@@ -304,7 +304,9 @@ void AutoplayDriver::plan() {
                 // col; what it meets while crossing counts as much as what waits at the end.
                 const float crossing = std::abs(x - m_playerX) / kCrossSpeed + m_reaction;
                 const float nowCol = m_playerX + kStackSideOffset;
-                const bool onTheWay = m_stackCount > 0 && s.zMin <= front + kRunSpeed * crossing &&
+                // One already in the column's way now is escaped from, not crossed.
+                const bool inColumnNow = s.xMax >= nowCol - half && s.xMin <= nowCol + half;
+                const bool onTheWay = m_stackCount > 0 && !inColumnNow && s.zMin <= front + kRunSpeed * crossing &&
                                       s.xMax >= std::min(nowCol, col) - half && s.xMin <= std::max(nowCol, col) + half;
                 if (onTheWay || (s.xMax >= col - half && s.xMin <= col + half)) {
                     // One the front bottle meets only after there is time to get clear of it
