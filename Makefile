@@ -52,7 +52,7 @@ fuzz: deps
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	@bash scripts/run_fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
-# The browser build in build-web/site: Bullet and SDL2 compiled with emscripten from Debian's source
+# The browser build in build-web/site: Bullet, SDL2, FreeType and zlib compiled with emscripten from Debian's source
 # packages (fetched and built once), then the game; `make web-serve` serves it on this machine only.
 WEB_DIR ?= build-web
 WEB_PORT ?= 8080

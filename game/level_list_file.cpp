@@ -21,7 +21,7 @@ std::optional<json> readLevelList(const platform::assets::JsonDocument& list, co
     json repeats = json::array();
     std::set<std::string> seen;
     root["levels"].forEachElement([&](size_t i, const JsonCursor& e) {
-        e.rejectUnknownKeys({"map", "repeats"});
+        e.rejectUnknownKeys({"map", "id", "repeats"});
         const std::string map = e["map"].asString();
         bool named = !map.empty();
         for (char c : map)
@@ -29,7 +29,10 @@ std::optional<json> readLevelList(const platform::assets::JsonDocument& list, co
         if (!named) e["map"].fail("a level is named by its map file in assets/levels, without \".tmj\" (letters, digits, '_', '-'), not \"" + map + "\"");
         if (!seen.insert(map).second) e["map"].fail("\"" + map + "\" is listed twice; a level plays once in the list (\"repeats\" plays it again)");
         objects.push_back({{"include", "@levels/" + map}});
-        levels.push_back("#" + level_map::levelId(map));
+        // A map's level object gets its id from the map's name; a level written as a JSON object
+        // list keeps the id its file gives its level object, which the entry then names.
+        const auto id = e.find("id");
+        levels.push_back("#" + (id ? id->asString() : level_map::levelId(map)));
         if (auto r = e.find("repeats"); r && r->asBool()) repeats.push_back(i);
     });
     if (levels.empty()) root["levels"].fail("the list holds no level");

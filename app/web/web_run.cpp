@@ -20,7 +20,7 @@
 #include "platform/audio/audio_service.h"
 #include "platform/gfx/render_pipeline.h"
 #include "platform/gfx/renderer.h"
-#include "platform/gfx/window.h"
+#include "platform/window/window.h"
 #include "platform/services/display_options.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/settings_service.h"
@@ -36,7 +36,7 @@ constexpr double kLongestFrameSeconds = 0.1;
 // The render phase: the scene and the UI into the canvas.
 class CanvasStage : public platform::core::StageRunner {
 public:
-    CanvasStage(platform::gfx::Renderer& renderer, platform::gfx::Window& window) : m_renderer(renderer), m_window(window) {}
+    CanvasStage(platform::gfx::Renderer& renderer, platform::window::Window& window) : m_renderer(renderer), m_window(window) {}
     void runStage(platform::core::Engine& engine) override {
         auto* options = engine.findService<platform::services::DisplayOptions>();
         auto* pipeline = engine.findService<platform::gfx::RenderPipeline>();
@@ -46,7 +46,7 @@ public:
 
 private:
     platform::gfx::Renderer& m_renderer;
-    platform::gfx::Window& m_window;
+    platform::window::Window& m_window;
 };
 
 } // namespace
@@ -54,7 +54,7 @@ private:
 class WebRun {
 public:
     Options o;
-    std::unique_ptr<platform::gfx::Window> window;
+    std::unique_ptr<platform::window::Window> window;
     std::unique_ptr<platform::core::Engine> engine;
     std::unique_ptr<platform::gfx::Renderer> renderer;
     std::optional<ScriptedInput> scripted;
@@ -121,7 +121,7 @@ WebRunPtr startRun(const std::vector<std::string>& args) {
         }
     }
     std::string why;
-    run->window = platform::gfx::Window::open({o.size, "Scent Stack", true, false}, why);
+    run->window = platform::window::Window::open({o.size, "Scent Stack", true, false}, why);
     if (!run->window) return fail("the game cannot draw here: " + why);
 
     const auto dataDir = platform::storage::resolveDataFolder(

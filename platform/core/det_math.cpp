@@ -119,11 +119,28 @@ double expPoly(double r) {
     return p;
 }
 
-// e^x for x whose result is within float's range or a little outside it.
+// e^x for x (in double) whose result is within float's range or a little outside it.
 double expNear(double x) {
     const double k = nearest(x * kInvLn2);
     const double r = (x - k * kLn2Hi) - k * kLn2Lo;
     return std::ldexp(expPoly(r), static_cast<int>(k));
+}
+
+// log x for a finite x > 0, in double precision.
+double logPositive(double x) {
+    int e = 0;
+    double m = std::frexp(x, &e); // exact: m in [0.5, 1)
+    if (m < kSqrtHalf) {
+        m *= 2.0;
+        --e;
+    }
+    // log m = 2 atanh(f) with |f| <= 0.1716: the series to f^25 leaves less than 1e-19.
+    const double f = (m - 1.0) / (m + 1.0);
+    const double z = f * f;
+    double p = 0.0;
+    for (size_t k = kAtanhCoefficients.size() - 1; k >= 1; --k) p = kAtanhCoefficients[k] + z * p;
+    const double logM = 2.0 * (f + f * z * p);
+    return e * kLn2Hi + (e * kLn2Lo + logM);
 }
 
 } // namespace
@@ -222,19 +239,30 @@ float log(float x) {
     if (x < 0.0f) return kNaN;
     if (x == 0.0f) return -kInf;
     if (std::isinf(x)) return x;
-    int e = 0;
-    double m = std::frexp(static_cast<double>(x), &e); // exact: m in [0.5, 1)
-    if (m < kSqrtHalf) {
-        m *= 2.0;
-        --e;
+    return static_cast<float>(logPositive(x));
+}
+
+float pow(float x, float y) {
+    // The C library's special cases, in its order of precedence.
+    if (y == 0.0f || x == 1.0f) return 1.0f;
+    if (std::isnan(x) || std::isnan(y)) return x + y;
+    const bool yInteger = std::isfinite(y) && std::floor(y) == y;
+    const bool yOdd = yInteger && std::fmod(y, 2.0f) != 0.0f;
+    if (std::isinf(y)) {
+        const float ax = std::abs(x);
+        if (ax == 1.0f) return 1.0f;
+        return (ax < 1.0f) == (y < 0.0f) ? kInf : 0.0f;
     }
-    // log m = 2 atanh(f) with |f| <= 0.1716: the series to f^25 leaves less than 1e-19.
-    const double f = (m - 1.0) / (m + 1.0);
-    const double z = f * f;
-    double p = 0.0;
-    for (size_t k = kAtanhCoefficients.size() - 1; k >= 1; --k) p = kAtanhCoefficients[k] + z * p;
-    const double logM = 2.0 * (f + f * z * p);
-    return static_cast<float>(e * kLn2Hi + (e * kLn2Lo + logM));
+    if (x == 0.0f || std::isinf(x)) {
+        // 0^y and inf^y: zero or infinity, negative only for a negative base and an odd power.
+        const bool large = (x == 0.0f) == (y < 0.0f);
+        const float magnitude = large ? kInf : 0.0f;
+        return std::signbit(x) && yOdd ? -magnitude : magnitude;
+    }
+    if (x < 0.0f && !yInteger) return kNaN;
+    const double t = static_cast<double>(y) * logPositive(std::abs(x));
+    const float magnitude = t > 88.8 ? kInf : t < -104.0 ? 0.0f : toFloat(expNear(t));
+    return x < 0.0f && yOdd ? -magnitude : magnitude;
 }
 
 } // namespace platform::core::detmath

@@ -1,11 +1,11 @@
 // The transcendental functions the game's state is computed with, the same to the last bit on
 // every platform: C libraries round sin, cos, atan2 and the like differently in their last bit
 // (and some pick another variant by CPU), which would let one seed play differently per build.
-// Each function works in double precision with only the IEEE-exact operations (+ - * /, sqrt,
-// exact scaling by powers of two) and rounds once to float: every result is within 0.501 units in
-// the last place of the true value (tests/platform/core/det_math_test.cpp checks it over dense
-// sweeps). Special values follow the C library's rules (NaN in, NaN out; the signed zeros and
-// infinities of atan2).
+// Each function works in double precision with only operations IEEE 754 rounds the same way
+// everywhere (+ - * /, sqrt) or that are exact (floor, fmod, frexp, ldexp), and rounds once to
+// float: every result is within 0.501 units in the last place of the true value
+// (tests/platform/core/det_math_test.cpp checks it over dense sweeps). Special values follow the
+// C library's rules (NaN in, NaN out; the signed zeros and infinities of atan2 and pow).
 #pragma once
 
 namespace platform::core::detmath {
@@ -24,5 +24,8 @@ float exp(float x);
 float exp2(float x);
 // NaN below zero, minus infinity at zero.
 float log(float x);
+// x^y with the C library's special cases (pow(x, 0) = 1, pow(1, y) = 1, NaN for a negative base
+// and a power that is not whole, signed zeros and infinities for zero and infinite bases).
+float pow(float x, float y);
 
 } // namespace platform::core::detmath

@@ -17,7 +17,12 @@ std::string LineAppender::open(const std::filesystem::path& file) {
     m_fd = -1;
     // Non-blocking so that a FIFO put there cannot hold the game up; it is refused below.
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) return errno == ELOOP ? "it is a symbolic link; the game writes through no link" : std::strerror(errno);
+    if (fd < 0) {
+        if (errno == ELOOP) return "it is a symbolic link; the game writes through no link";
+        // A FIFO with no reader, or a device without its hardware.
+        if (errno == ENXIO) return "it is not a regular file";
+        return std::strerror(errno);
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int code = errno;

@@ -84,7 +84,8 @@ def test_autoplay_matches_native(chromium, base, native):
     expected = native_run(native, ["--headless", "--size", size] + args)
     page = chromium.new_page(*PLAY_SIZE, origin=base)
     started = time.monotonic()
-    page.load(page_url(base, args))
+    # Timers rather than animation frames: as fast as the software renderer goes, not 60 Hz.
+    page.load(page_url(base, args + ["--web-timer-loop"]))
     got = wait_for_summary(page, timeout=900)
     seconds = time.monotonic() - started
     if got != expected:
@@ -168,7 +169,7 @@ def test_touch_drag_moves_the_hand(chromium, base, native):
 
 def test_saved_level_survives_a_reload(chromium, base, native):
     page = chromium.new_page(*PLAY_SIZE, origin=base)
-    page.load(page_url(base, ["--autoplay", "--levels", "1", "--seed", str(SEED)]))
+    page.load(page_url(base, ["--autoplay", "--levels", "1", "--seed", str(SEED), "--web-timer-loop"]))
     first = wait_for_summary(page, timeout=600)
     if first.get("result") != "won":
         raise AssertionError("the first level was not won, so nothing new was saved: %s" % first)
@@ -216,7 +217,7 @@ def test_no_webgl2_is_said_plainly(chromium, base, native):
         page.load(base)
         text = page.wait_for("(function () { var s = document.getElementById('status').textContent;"
                              " return /WebGL 2/.test(s) ? s : ''; })()", 20, "the page's word on WebGL 2")
-        if page.evaluate("typeof Module.calledRun !== 'undefined' || !!document.querySelector('script[src=\"scentstack.js\"]')"):
+        if page.evaluate("typeof Module !== 'undefined' || !!document.querySelector('script[src=\"scentstack.js\"]')"):
             raise AssertionError("the page loaded the game where it cannot draw")
     print("no WebGL 2: \"%s\"" % text)
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the browser version into OUT/site (default build-web): Bullet and SDL2 from Debian's
+# Builds the browser version into OUT/site (default build-web): Bullet, SDL2, FreeType and zlib from Debian's
 # source packages once (scripts/web/deps.sh), then the game with emscripten.
 #   scripts/web/build.sh [OUT] [JOBS]
 set -euo pipefail

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fetches Debian's source packages of Bullet and SDL2 and builds them with emscripten into
+# Fetches Debian's source packages of Bullet, SDL2, FreeType and zlib and builds them with emscripten into
 # DEPS/prefix, once: a second run with the same versions fetches and builds nothing.
 #   scripts/web/deps.sh DEPS [JOBS]
 # The sources come through a private apt state inside DEPS (its own deb-src entries, written from the
@@ -25,11 +25,14 @@ done < "$here/deps.versions"
 built_version() { awk '{print $1}' "$prefix/.built-$1" 2>/dev/null || true; }
 actual_version() { awk '{print $NF}' "$prefix/.built-$1" 2>/dev/null || true; }
 need_fetch=0
-for pkg in bullet libsdl2; do
+packages=(bullet libsdl2 zlib freetype)
+built_list() { local p out=""; for p in "${packages[@]}"; do out+="${out:+, }$p $(actual_version "$p")"; done; echo "$out"; }
+for pkg in "${packages[@]}"; do
+  [ -n "${pinned[$pkg]:-}" ] || { echo "web deps: scripts/web/deps.versions names no version of $pkg" >&2; exit 1; }
   [ "$(built_version "$pkg")" = "${pinned[$pkg]}" ] || need_fetch=1
 done
 if [ $need_fetch -eq 0 ]; then
-  echo "web deps: bullet $(actual_version bullet) and libsdl2 $(actual_version libsdl2) already built"
+  echo "web deps: already built: $(built_list)"
   exit 0
 fi
 
@@ -132,4 +135,38 @@ if [ "$(built_version libsdl2)" != "${pinned[libsdl2]}" ]; then
   cmake --install "$deps/build/sdl2" >>"$deps/build-sdl2.log" 2>&1
   echo "${pinned[libsdl2]} $ver" > "$prefix/.built-libsdl2"
 fi
-echo "web deps: bullet $(actual_version bullet), libsdl2 $(actual_version libsdl2) in $prefix"
+if [ "$(built_version zlib)" != "${pinned[zlib]}" ]; then
+  ver=$(fetch zlib)
+  src=$(unpack zlib "$ver")
+  echo "web deps: building zlib $ver (static)"
+  # Debian's source leaves out the Windows files its CMake project names: the library's C files
+  # are compiled directly.
+  rm -rf "$deps/build/zlib"
+  mkdir -p "$deps/build/zlib" "$prefix/lib" "$prefix/include"
+  for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil; do
+    emcc -O3 -DHAVE_UNISTD_H -c "$src/$c.c" -o "$deps/build/zlib/$c.o" 2>>"$deps/build-zlib.log" \
+      || { tail -30 "$deps/build-zlib.log" >&2; exit 1; }
+  done
+  rm -f "$prefix/lib/libz.a"
+  emar rcs "$prefix/lib/libz.a" "$deps"/build/zlib/*.o
+  cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
+  echo "${pinned[zlib]} $ver" > "$prefix/.built-zlib"
+  rm -f "$prefix/.built-freetype" # built against this zlib
+fi
+
+if [ "$(built_version freetype)" != "${pinned[freetype]}" ]; then
+  ver=$(fetch freetype)
+  src=$(unpack freetype "$ver")
+  echo "web deps: building FreeType $ver (static, with the zlib above and no other library)"
+  rm -rf "$deps/build/freetype"
+  emcmake cmake -S "$src" -B "$deps/build/freetype" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="-O3" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+    -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >"$deps/build-freetype.log" 2>&1 \
+    || { tail -30 "$deps/build-freetype.log" >&2; exit 1; }
+  cmake --build "$deps/build/freetype" -j "$jobs" >>"$deps/build-freetype.log" 2>&1 \
+    || { tail -30 "$deps/build-freetype.log" >&2; exit 1; }
+  cmake --install "$deps/build/freetype" >>"$deps/build-freetype.log" 2>&1
+  echo "${pinned[freetype]} $ver" > "$prefix/.built-freetype"
+fi
+echo "web deps: $(built_list) in $prefix"

@@ -1,10 +1,10 @@
 # The libraries of the browser build, under the target names the native build gets from its
-# packages: Bullet and SDL2 as built by scripts/web/deps.sh, the header-only libraries from their
+# packages: Bullet, SDL2, FreeType and zlib as built by scripts/web/deps.sh, the header-only libraries from their
 # Debian packages (through a folder of links to them alone, so the host's C library headers stay out),
 # and the GL loader's place taken by the browser's OpenGL ES 3.0.
 set(SCENTSTACK_WEB_DEPS "${CMAKE_BINARY_DIR}/../deps/prefix" CACHE PATH "Where scripts/web/deps.sh installed Bullet and SDL2")
 get_filename_component(web_deps "${SCENTSTACK_WEB_DEPS}" ABSOLUTE)
-foreach(lib BulletCollision LinearMath SDL2)
+foreach(lib BulletCollision LinearMath SDL2 freetype z)
   if(NOT EXISTS "${web_deps}/lib/lib${lib}.a")
     message(FATAL_ERROR "${web_deps}/lib/lib${lib}.a is missing: run scripts/web/deps.sh (make web does)")
   endif()
@@ -36,10 +36,14 @@ set_target_properties(SDL2::SDL2 PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${web_deps}/include/SDL2;${web_deps}/include"
   INTERFACE_LINK_LIBRARIES "${web_deps}/lib/libSDL2.a")
 
-# The browser has OpenGL ES 3.0 built in: the GL loader's header stands for ES 3.0's, and the one
-# desktop call the drawing code uses that ES lacks under another name takes its ES name.
-file(WRITE "${web_headers}/epoxy/gl.h.new" "#pragma once\n#include <GLES3/gl3.h>\n#define glClearDepth glClearDepthf\n")
-file(COPY_FILE "${web_headers}/epoxy/gl.h.new" "${web_headers}/epoxy/gl.h" ONLY_IF_DIFFERENT)
-# Drawing code picks OpenGL ES 3.0 headers and the "#version 300 es" dialect under SCENTSTACK_GLES.
+# The browser has OpenGL ES 3.0 built in: the GL loader has nothing to link.
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED)
-set_target_properties(PkgConfig::EPOXY PROPERTIES INTERFACE_COMPILE_DEFINITIONS "SCENTSTACK_GLES")
+
+add_library(PkgConfig::FREETYPE INTERFACE IMPORTED)
+set_target_properties(PkgConfig::FREETYPE PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${web_deps}/include/freetype2"
+  INTERFACE_LINK_LIBRARIES "${web_deps}/lib/libfreetype.a")
+add_library(ZLIB::ZLIB INTERFACE IMPORTED)
+set_target_properties(ZLIB::ZLIB PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${web_deps}/include"
+  INTERFACE_LINK_LIBRARIES "${web_deps}/lib/libz.a")

@@ -10,6 +10,7 @@ set(SCENTSTACK_TESTS OFF CACHE BOOL "" FORCE)
 set(SCENTSTACK_BENCH OFF CACHE BOOL "" FORCE)
 set(SCENTSTACK_FUZZ OFF CACHE BOOL "" FORCE)
 # -O3: the module runs several times slower at -Os. Exceptions are emscripten's JavaScript-based ones.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+# libc++ 13 has its coroutines only under std::experimental, which clang 14 warns about at each use.
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions -Wno-deprecated-experimental-coroutine")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
 set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O3 -DNDEBUG")

@@ -8,6 +8,7 @@
 
 #include "app/engine_setup.h"
 #include "app/scripted_input.h"
+#include "game/defeat_reason_script.h"
 #include "game/player_script.h"
 #include "game/stack_feedback_script.h"
 #include "platform/core/engine.h"
@@ -96,6 +97,38 @@ TEST_F(RunFeedback, AKnockOffShowsMinusTheBottlesItCost) {
     const std::string minus = "-" + std::to_string(carried - 1);
     EXPECT_EQ(showing(minus, feedback->lossColor), 1) << minus;
     EXPECT_EQ(feedback->countLabel->text, "1");
+}
+
+} // namespace
+
+namespace {
+
+// The defeat screen says why: a run whose stack obstacles and thieves emptied, or one that
+// simply brought no bottle to the finish.
+TEST(DefeatReason, SaysWhyTheLevelWasLost) {
+    test_support::TempDir dir{"defeat-reason"};
+    auto engine = app::makeEngine({{}, dir.path(), 1});
+    engine->log().setEcho(false);
+    auto& input = engine->service<platform::input::InputService>();
+    input.state().setScreenSize(540, 960);
+    // Down, then at once far right, past the first bottle and clear of every row.
+    app::ScriptedInput scripted(input, engine->findService<platform::ui::UiSystem>(),
+                                platform::input::InputScript::parse("20 down 200 336\n21 move 400 336\n", "loss.input"));
+    engine->addStageRunner(platform::core::FrameStage::Input, scripted);
+    engine->loadScene("Runner");
+    auto fail = engine->scene().findIncludingInactive("FailCanvas");
+    for (int f = 0; f < 60 * 40 && !fail->activeInHierarchy(); ++f) engine->runFixedFrame(60.0);
+    ASSERT_TRUE(fail->activeInHierarchy()) << "the run is lost";
+    const auto* reason = engine->scene().findIncludingInactive("FailReasonText")->get<platform::ui::TextLabel>();
+    EXPECT_EQ(reason->text, DefeatReasonScript::kNoneArrived);
+
+    // The same screen after a run that lost its bottles on the way.
+    PlayerScript* player = engine->scene().first<PlayerScript>();
+    player->stack_list.clear();
+    player->lost_total = 3;
+    fail->setActive(false);
+    fail->setActive(true);
+    EXPECT_EQ(reason->text, DefeatReasonScript::kAllLost);
 }
 
 } // namespace

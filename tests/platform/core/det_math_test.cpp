@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "platform/core/det_math.h"
 
@@ -107,6 +108,30 @@ TEST(DetMathTest, Atan2StaysWithinHalfAnUlpAndABitInEveryQuadrant) {
     EXPECT_LE(worst, kMaxUlps);
 }
 
+// Bases from tiny to large (negative ones with whole powers) against powers of either sign,
+// fractions to small powers among them, as scaling a per-frame fraction by the frame time needs.
+TEST(DetMathTest, PowStaysWithinHalfAnUlpAndABit) {
+    double worst = 0.0;
+    float worstX = 0, worstY = 0;
+    for (int i = 0; i < 600; ++i) {
+        const float x = std::ldexp(1.0f + static_cast<float>(i % 97) / 97.0f, i / 10 - 30);
+        for (int j = -200; j <= 200; ++j) {
+            const float y = static_cast<float>(j) * 0.173f;
+            for (const auto& [base, power] : {std::pair{x, y}, std::pair{-x, std::round(y)}}) {
+                const long double truth = std::pow(static_cast<long double>(base), static_cast<long double>(power));
+                if (std::abs(truth) > 3.4e38L || std::abs(truth) < 1.2e-38L) continue; // beyond the normal floats
+                const double off = ulpsOff(dm::pow(base, power), truth);
+                if (off > worst) {
+                    worst = off;
+                    worstX = base;
+                    worstY = power;
+                }
+            }
+        }
+    }
+    EXPECT_LE(worst, kMaxUlps) << "pow(" << worstX << ", " << worstY << ")";
+}
+
 // Arguments with an exactly known answer, and the C library's special values.
 struct Exact {
     const char* call;
@@ -156,7 +181,18 @@ INSTANTIATE_TEST_SUITE_P(
         // The float nearest e lies below e: its logarithm rounds to the float below 1.
         Exact{"log(e)", dm::log(std::numbers::e_v<float>), 1.0f - 0x1p-24f}, Exact{"log(0)", dm::log(0.0f), -kInf},
         Exact{"log(-0)", dm::log(-0.0f), -kInf}, Exact{"log(-1)", dm::log(-1.0f), kNaN}, Exact{"log(inf)", dm::log(kInf), kInf},
-        Exact{"log(smallest)", dm::log(0x1p-149f), -103.27893f}));
+        Exact{"log(smallest)", dm::log(0x1p-149f), -103.27893f}, Exact{"pow(nan, 0)", dm::pow(kNaN, 0.0f), 1.0f},
+        Exact{"pow(1, nan)", dm::pow(1.0f, kNaN), 1.0f}, Exact{"pow(2, nan)", dm::pow(2.0f, kNaN), kNaN},
+        Exact{"pow(2, 10)", dm::pow(2.0f, 10.0f), 1024.0f}, Exact{"pow(-2, 3)", dm::pow(-2.0f, 3.0f), -8.0f},
+        Exact{"pow(-2, 0.5)", dm::pow(-2.0f, 0.5f), kNaN}, Exact{"pow(9, 0.5)", dm::pow(9.0f, 0.5f), 3.0f},
+        Exact{"pow(-1, inf)", dm::pow(-1.0f, kInf), 1.0f}, Exact{"pow(0.5, -inf)", dm::pow(0.5f, -kInf), kInf},
+        Exact{"pow(0.5, inf)", dm::pow(0.5f, kInf), 0.0f}, Exact{"pow(3, -inf)", dm::pow(3.0f, -kInf), 0.0f},
+        Exact{"pow(-0, -3)", dm::pow(-0.0f, -3.0f), -kInf}, Exact{"pow(-0, -2)", dm::pow(-0.0f, -2.0f), kInf},
+        Exact{"pow(-0, 3)", dm::pow(-0.0f, 3.0f), -0.0f}, Exact{"pow(0, 0.5)", dm::pow(0.0f, 0.5f), 0.0f},
+        Exact{"pow(-inf, 3)", dm::pow(-kInf, 3.0f), -kInf}, Exact{"pow(-inf, -3)", dm::pow(-kInf, -3.0f), -0.0f},
+        Exact{"pow(-inf, 2)", dm::pow(-kInf, 2.0f), kInf}, Exact{"pow(inf, -0.5)", dm::pow(kInf, -0.5f), 0.0f},
+        Exact{"pow(10, 39)", dm::pow(10.0f, 39.0f), kInf}, Exact{"pow(-10, 39)", dm::pow(-10.0f, 39.0f), -kInf},
+        Exact{"pow(10, -50)", dm::pow(10.0f, -50.0f), 0.0f}));
 
 // Far beyond the accurate range the functions still give a value of the right size.
 TEST(DetMathTest, HugeArgumentsStayBounded) {

@@ -201,6 +201,7 @@ TEST_F(AnalyticsServiceTest, ALinkOrAFifoAtTheFileIsNeverWrittenThrough) {
     AnalyticsService service(root, log, time);
     service.levelStarted(1); // returns at once: a FIFO without a reader is refused, not waited on
     EXPECT_FALSE(service.writing());
+    EXPECT_TRUE(log.contains(file.string() + ": it is not a regular file")) << log.lines().back().text;
 }
 
 } // namespace
