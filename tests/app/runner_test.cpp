@@ -105,21 +105,20 @@ TEST_F(Runner, BadArgumentsAndFilesExitWithStatus2AndAMessage) {
 TEST_F(Runner, AFaultInALevelIncludedDuringPlayIsTheMessage) {
     const fs::path assets = dir / "assets";
     fs::copy(SCENTSTACK_ASSETS_DIR, assets, fs::copy_options::recursive);
+    // The first level's map, cut off in the middle.
     const fs::path level = assets / "levels" / "Level01.tmj";
+    ASSERT_TRUE(fs::exists(level));
     std::string text;
     {
         std::ifstream in(level);
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    const std::string bottle = "\"type\":\"Bottle\"";
-    ASSERT_NE(text.find(bottle), std::string::npos);
-    text.replace(text.find(bottle), bottle.size(), "\"type\":\"NoSuchClass\"");
-    std::ofstream(level) << text;
+    std::ofstream(level, std::ios::trunc) << text.substr(0, text.size() / 2);
     RunResult r = run("--headless --autoplay --levels 1 --assets " + assets.string() + " --data-dir " + (dir / "d").string());
     EXPECT_EQ(r.status, 2) << r.output;
+    ASSERT_NE(r.output.rfind("scentstack: "), std::string::npos) << r.output;
     const std::string last = r.output.substr(r.output.rfind("scentstack: "));
-    EXPECT_NE(last.find(level.string()), std::string::npos) << last;
-    EXPECT_NE(last.find("NoSuchClass"), std::string::npos) << last;
+    EXPECT_NE(last.find(level.string() + ":"), std::string::npos) << last;
     EXPECT_EQ(last.find("has no LevelManager"), std::string::npos) << last;
 }
 
