@@ -34,8 +34,11 @@ soak: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target scentstack_tests
 	@SCENTSTACK_LONG=1 $(BUILD_DIR)/tests/scentstack_tests --gtest_filter='Soak.*'
 
+# Every benchmark, then the render benchmark side by side with the renderer before its rework, at
+# llvmpipe's default thread count and at two threads.
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@bash bench/compare_render.sh $(BUILD_DIR) 1
 
 # Everything built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan: the whole
 # suite, then 20 autoplay levels of the game scene; any sanitizer report fails it.

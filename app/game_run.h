@@ -40,6 +40,9 @@ public:
     // command line reached, the levels played, the screenshot taken. Then call finish().
     bool step(double realSeconds = 0.0);
     long frames() const { return m_frames; }
+    // The run's engine (a platform's hooks: its storage, its pause when hidden; the state dump).
+    platform::core::Engine& engine() { return *m_engine; }
+    const platform::core::Engine& engine() const { return *m_engine; }
 
     // Ends the run: writes the state dump (--dump-state) and prints the summary line on standard
     // output. Returns the exit status: 0; 1 when a level never ended; 2 when the run failed (a

@@ -242,27 +242,43 @@ float log(float x) {
     return static_cast<float>(logPositive(x));
 }
 
-float pow(float x, float y) {
-    // The C library's special cases, in its order of precedence.
-    if (y == 0.0f || x == 1.0f) return 1.0f;
+namespace {
+
+// x^y for float or double with the C library's special cases, in its order of precedence;
+// `magnitudeOf(t)` gives e^t, t = y log |x|, rounded to T.
+template <typename T, typename Magnitude>
+T powWith(T x, T y, Magnitude magnitudeOf) {
+    constexpr T inf = std::numeric_limits<T>::infinity();
+    if (y == T(0) || x == T(1)) return T(1);
     if (std::isnan(x) || std::isnan(y)) return x + y;
     const bool yInteger = std::isfinite(y) && std::floor(y) == y;
-    const bool yOdd = yInteger && std::fmod(y, 2.0f) != 0.0f;
+    const bool yOdd = yInteger && std::fmod(y, T(2)) != T(0);
     if (std::isinf(y)) {
-        const float ax = std::abs(x);
-        if (ax == 1.0f) return 1.0f;
-        return (ax < 1.0f) == (y < 0.0f) ? kInf : 0.0f;
+        const T ax = std::abs(x);
+        if (ax == T(1)) return T(1);
+        return (ax < T(1)) == (y < T(0)) ? inf : T(0);
     }
-    if (x == 0.0f || std::isinf(x)) {
+    if (x == T(0) || std::isinf(x)) {
         // 0^y and inf^y: zero or infinity, negative only for a negative base and an odd power.
-        const bool large = (x == 0.0f) == (y < 0.0f);
-        const float magnitude = large ? kInf : 0.0f;
+        const bool large = (x == T(0)) == (y < T(0));
+        const T magnitude = large ? inf : T(0);
         return std::signbit(x) && yOdd ? -magnitude : magnitude;
     }
-    if (x < 0.0f && !yInteger) return kNaN;
-    const double t = static_cast<double>(y) * logPositive(std::abs(x));
-    const float magnitude = t > 88.8 ? kInf : t < -104.0 ? 0.0f : toFloat(expNear(t));
-    return x < 0.0f && yOdd ? -magnitude : magnitude;
+    if (x < T(0) && !yInteger) return std::numeric_limits<T>::quiet_NaN();
+    const T magnitude = magnitudeOf(static_cast<double>(y) * logPositive(std::abs(static_cast<double>(x))));
+    return x < T(0) && yOdd ? -magnitude : magnitude;
+}
+
+} // namespace
+
+float pow(float x, float y) {
+    return powWith(x, y, [](double t) { return t > 88.8 ? kInf : t < -104.0 ? 0.0f : toFloat(expNear(t)); });
+}
+
+double pow(double x, double y) {
+    return powWith(x, y, [](double t) {
+        return t > 709.8 ? std::numeric_limits<double>::infinity() : t < -745.2 ? 0.0 : expNear(t);
+    });
 }
 
 } // namespace platform::core::detmath

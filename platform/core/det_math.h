@@ -27,5 +27,9 @@ float log(float x);
 // x^y with the C library's special cases (pow(x, 0) = 1, pow(1, y) = 1, NaN for a negative base
 // and a power that is not whole, signed zeros and infinities for zero and infinite bases).
 float pow(float x, float y);
+// The same in double precision, for state kept in doubles: not correctly rounded, but within
+// (|y log x| + 4) units of 2^-52 of the true value, relative (the logarithm's rounding, scaled
+// by the exponent): a few units in the last place for the powers a game takes.
+double pow(double x, double y);
 
 } // namespace platform::core::detmath

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/depth_normals_packing.h"
+#include "platform/gfx/gl.h"
 #include "platform/gfx/ui_renderer.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/render_texture.h"
@@ -307,7 +308,7 @@ void CameraFrame::blit(RenderTarget& source, RenderTarget& destination, const co
     } else {
         glDisable(GL_BLEND);
     }
-    glUseProgram(p->program->id());
+    glUseProgram(m_scene->device().glName(p->program));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.colourTexture());
     glUniform1i(p->mainTex, 0);
@@ -343,28 +344,30 @@ CameraFrame::BlitProgram* CameraFrame::blitProgram(std::string_view shader) {
         warnOnce("Renderer: no blit shader \"" + p.shader + "\" is registered; the pass draws nothing");
         return &p;
     }
-    auto program = std::make_unique<GlProgram>();
+    Device& device = m_scene->device();
     std::string error;
-    if (!program->build(kFullScreenVertex, source ? source->c_str() : kCopyFragment, error)) {
+    const ProgramHandle program = device.createProgram(kFullScreenVertex, source ? *source : std::string(kCopyFragment), error);
+    if (!program) {
         warnOnce("Renderer: the blit shader \"" + p.shader + "\" does not build: " + error);
         return &p;
     }
     p.overlay = m_pipeline->isOverlayShader(shader);
-    p.mainTex = program->uniform("_MainTex");
-    p.baseColor = program->uniform("_BaseColor");
-    p.texelSize = program->uniform("_TexelSize");
+    p.mainTex = device.uniformLocation(program, "_MainTex");
+    p.baseColor = device.uniformLocation(program, "_BaseColor");
+    p.texelSize = device.uniformLocation(program, "_TexelSize");
+    const GLuint id = device.glName(program);
     // Every other sampler reads the global texture of its name.
     GLint count = 0;
-    glGetProgramiv(program->id(), GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i) {
         char name[128] = {};
         GLint size = 0;
         GLenum type = 0;
-        glGetActiveUniform(program->id(), static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+        glGetActiveUniform(id, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
         if (type == GL_SAMPLER_2D && std::string_view(name) != "_MainTex")
-            p.samplers.emplace_back(name, program->uniform(name));
+            p.samplers.emplace_back(name, device.uniformLocation(program, name));
     }
-    p.program = std::move(program);
+    p.program = program;
     return &p;
 }
 

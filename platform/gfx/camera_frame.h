@@ -11,7 +11,6 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/gfx/gl_program.h"
 #include "platform/gfx/render_pipeline.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/scene_renderer.h"
@@ -60,10 +59,10 @@ private:
     };
     struct BlitProgram {
         std::string shader;
-        std::unique_ptr<GlProgram> program; // null when it did not build
-        GLint mainTex = -1, baseColor = -1, texelSize = -1;
+        ProgramHandle program; // empty when it did not build
+        int mainTex = -1, baseColor = -1, texelSize = -1;
         bool overlay = false; // blended over the destination
-        std::vector<std::pair<std::string, GLint>> samplers; // global textures it reads
+        std::vector<std::pair<std::string, int>> samplers; // global textures it reads
     };
 
     void renderCamera(const scene::Camera& camera, scene::RenderTexture* texture, glm::ivec2 size, bool withUi);
@@ -98,8 +97,8 @@ private:
     std::vector<std::string> m_warned;
     ProgramHandle m_depthNormals;
     int m_uModelView = -1, m_uProjection = -1, m_uNormal = -1;
-    GLuint m_emptyVao = 0;
-    GLuint m_screenFbo = 0; // the framebuffer bound when the frame began (the window's)
+    uint32_t m_emptyVao = 0;
+    uint32_t m_screenFbo = 0; // the framebuffer bound when the frame began (the window's)
     bool m_programsTried = false, m_programsOk = false;
 };
 

@@ -1,9 +1,8 @@
 #include "platform/gfx/gpu_device.h"
 
-
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/gfx/gl.h"
 #include "platform/gfx/gl_program.h"
 
 namespace platform::gfx {

@@ -1,5 +1,7 @@
 #include "platform/gfx/render_target.h"
 
+#include "platform/gfx/gl.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>

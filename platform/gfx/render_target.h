@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/gfx/gl.h"
+#include <cstdint>
 #include "platform/gfx/png_file.h"
 #include "platform/scene/render_texture.h"
 
@@ -31,8 +31,8 @@ public:
 
     bool ready() const { return m_fbo != 0; }
     glm::ivec2 size() const { return m_size; }
-    GLuint framebuffer() const { return m_fbo; }
-    GLuint colourTexture() const { return m_colour; }
+    uint32_t framebuffer() const { return m_fbo; }
+    uint32_t colourTexture() const { return m_colour; }
 
     // Binds the framebuffer for drawing and sets the viewport to all of it.
     void bind() const;
@@ -47,7 +47,7 @@ public:
     std::vector<float> readFloats() const;
 
 private:
-    GLuint m_fbo = 0, m_colour = 0, m_depth = 0;
+    uint32_t m_fbo = 0, m_colour = 0, m_depth = 0;
     glm::ivec2 m_size{0};
     int m_depthBits = 0;
     TargetFormat m_format = TargetFormat::Rgba8;

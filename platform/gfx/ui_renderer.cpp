@@ -1,5 +1,9 @@
 #include "platform/gfx/ui_renderer.h"
 
+#include "platform/gfx/gl.h"
+#include "platform/gfx/gl_program.h"
+#include "platform/gfx/texture_cache.h"
+
 #include <algorithm>
 
 #include "platform/core/asset_database.h"
@@ -74,14 +78,14 @@ glm::vec4 rgba(const core::Color& c) { return {c.r, c.g, c.b, c.a}; }
 } // namespace
 
 bool UiRenderer::init(std::string& error, std::string& /*warning*/) {
-    if (!m_program.build(kVertex, kFragment, error)) return false;
-    m_uScreen = m_program.uniform("uScreen");
-    m_uColor = m_program.uniform("uColor");
-    m_uMode = m_program.uniform("uMode");
-    m_uRectMin = m_program.uniform("uRectMin");
-    m_uRectMax = m_program.uniform("uRectMax");
-    m_uRadius = m_program.uniform("uRadius");
-    m_uEllipse = m_program.uniform("uEllipse");
+    if (!m_program->build(kVertex, kFragment, error)) return false;
+    m_uScreen = m_program->uniform("uScreen");
+    m_uColor = m_program->uniform("uColor");
+    m_uMode = m_program->uniform("uMode");
+    m_uRectMin = m_program->uniform("uRectMin");
+    m_uRectMax = m_program->uniform("uRectMax");
+    m_uRadius = m_program->uniform("uRadius");
+    m_uEllipse = m_program->uniform("uEllipse");
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
     glGenBuffers(1, &m_vbo);
@@ -121,20 +125,22 @@ void UiRenderer::loadFont(core::Engine& engine) {
     engine.log().warning("Renderer: " + error + "; text labels are not drawn");
 }
 
+UiRenderer::UiRenderer() : m_program(std::make_unique<GlProgram>()), m_sprites(std::make_unique<TextureCache>("sprites", false)) {}
+
 UiRenderer::~UiRenderer() {
     if (m_atlas) glDeleteTextures(1, &m_atlas);
     if (m_vbo) glDeleteBuffers(1, &m_vbo);
     if (m_vao) glDeleteVertexArrays(1, &m_vao);
 }
 
-void UiRenderer::upload(GLsizei count) {
+void UiRenderer::upload(int count) {
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(QuadVertex)), m_vertices.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, count);
 }
 
-void UiRenderer::drawShape(glm::vec2 min, glm::vec2 max, glm::vec4 color, int shape, float radius, GLuint sprite) {
+void UiRenderer::drawShape(glm::vec2 min, glm::vec2 max, glm::vec4 color, int shape, float radius, uint32_t sprite) {
     if (color.a <= 0.0f || max.x <= min.x || max.y <= min.y) return;
     const float shortSide = std::min(max.x - min.x, max.y - min.y);
     glUniform1i(m_uMode, sprite ? 2 : 0);
@@ -181,7 +187,7 @@ void UiRenderer::drawImage(const ui::Image& image, const ui::UiElement& e) {
     int shape = builtInShape(name);
     GLuint texture = 0;
     if (shape < 0 && image.sprite) {
-        texture = m_sprites.get(name).id;
+        texture = m_sprites->get(name).id;
         // A missing sprite keeps the look it had before PNGs: a rounded rectangle.
         shape = texture ? Square : Rounded;
     } else if (shape < 0) {
@@ -198,13 +204,13 @@ void UiRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
     if (!uiSystem) return;
     if (!m_fontTried) loadFont(engine);
     uiSystem->layout(screenSize);
-    m_sprites.use(engine);
+    m_sprites->use(engine);
     glViewport(0, 0, screenSize.x, screenSize.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m_program.id());
+    glUseProgram(m_program->id());
     glUniform2f(m_uScreen, float(std::max(screenSize.x, 1)), float(std::max(screenSize.y, 1)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_atlas);

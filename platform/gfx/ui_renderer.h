@@ -4,14 +4,14 @@
 // DejaVu Sans. Sliders show through their images and fill rect.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/gfx/font.h"
-#include "platform/gfx/gl_program.h"
-#include "platform/gfx/texture_cache.h"
 
 namespace platform::core {
 class Engine;
@@ -24,8 +24,12 @@ struct UiElement;
 
 namespace platform::gfx {
 
+class GlProgram;
+class TextureCache;
+
 class UiRenderer {
 public:
+    UiRenderer();
     // Needs a current GL context. The font is read from the assets on the first render; a missing
     // or damaged one is no failure: labels are then not drawn, and the engine's log says why.
     bool init(std::string& error, std::string& warning);
@@ -42,18 +46,18 @@ private:
     };
     // shape: 0 square, 1 circle (an ellipse), 2 rounded; `radius` in pixels for the square and
     // rounded ones; `sprite` a texture drawn tinted over the rect (0 for none).
-    void drawShape(glm::vec2 min, glm::vec2 max, glm::vec4 color, int shape, float radius, GLuint sprite);
+    void drawShape(glm::vec2 min, glm::vec2 max, glm::vec4 color, int shape, float radius, uint32_t sprite);
     void drawImage(const ui::Image& image, const ui::UiElement& element);
     void drawText(const std::string& text, glm::vec2 min, glm::vec2 max, float pixels, glm::vec4 color, int alignment);
-    void upload(GLsizei count);
+    void upload(int count);
     void loadFont(core::Engine& engine);
 
-    GlProgram m_program;
-    GLint m_uScreen = -1, m_uColor = -1, m_uMode = -1, m_uRectMin = -1, m_uRectMax = -1, m_uRadius = -1, m_uEllipse = -1;
-    GLuint m_vao = 0, m_vbo = 0, m_atlas = 0;
+    std::unique_ptr<GlProgram> m_program;
+    int m_uScreen = -1, m_uColor = -1, m_uMode = -1, m_uRectMin = -1, m_uRectMax = -1, m_uRadius = -1, m_uEllipse = -1;
+    uint32_t m_vao = 0, m_vbo = 0, m_atlas = 0;
     Font m_font;
     bool m_fontTried = false;
-    TextureCache m_sprites{"sprites", false};
+    std::unique_ptr<TextureCache> m_sprites;
     std::vector<QuadVertex> m_vertices;
     std::vector<GlyphQuad> m_glyphs;
 };

@@ -183,5 +183,32 @@ TEST_F(LevelUpTest, AStackRunThroughAGateComesOutOneGradeUpAndClosesIt) {
     EXPECT_EQ(newHaptics().size(), 4u);
 }
 
+// An upgraded bottle is made by the gate's contact and moves in that same frame: the stack keeps
+// its spacing (3.07 from the player to the first, 4 between the others) at any frame rate.
+class LevelUpRateTest : public LevelUpTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelUpRateTest, TheUpgradedStackKeepsItsSpacing) {
+    const float step = 1.0f / static_cast<float>(GetParam());
+    makeStationRun();
+    gate = &station<LevelUpScript>("Gate", 60.0f, {40.0f, 20.0f, 2.0f});
+    frames(1);
+    stackOf(4);
+    frames(30);
+    press(*run.gm, kScreenWidth / 2.0f);
+    frames(static_cast<int>(2.5f / step), step);
+    ASSERT_TRUE(stack->is_Entered) << "the whole stack and the player went through";
+    ASSERT_EQ(stack->stack_list.size(), 4u);
+    EXPECT_NEAR(pos(*stack->stack_list[0]).z - pos(*run.player).z, 3.07f, 1e-3f);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(script(*stack->stack_list[i]).PerfumeLevel, 1) << i;
+        if (i > 0) {
+            EXPECT_NEAR(pos(*stack->stack_list[i]).z - pos(*stack->stack_list[i - 1]).z, 4.0f, 1e-3f) << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, LevelUpRateTest, ::testing::Values(10, 60, 300),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
+
 } // namespace
 } // namespace game_test

@@ -132,6 +132,24 @@ TEST(DetMathTest, PowStaysWithinHalfAnUlpAndABit) {
     EXPECT_LE(worst, kMaxUlps) << "pow(" << worstX << ", " << worstY << ")";
 }
 
+// The double-precision version, as the clock uses it (1 - (1 - fraction)^frames) and beyond.
+TEST(DetMathTest, PowInDoublesStaysWithinItsDocumentedError) {
+    for (double x : {1e-300, 1e-9, 0.05, 0.5, 0.9, 0.999, 1.0000001, 1.5, 2.0, 77.0, 1e150}) {
+        for (double y : {-3.25, -1.0, 0.2, 0.5, 1.0, 1.7, 2.0, 3.0, 11.5, 60.0}) {
+            const long double truth = std::pow(static_cast<long double>(x), static_cast<long double>(y));
+            if (!(truth < 1.7e308L && truth > 2.3e-308L)) continue; // beyond the normal doubles
+            const double got = dm::pow(x, y);
+            const double bound = (std::abs(y * std::log(x)) + 4.0) * 0x1p-52;
+            EXPECT_LE(static_cast<double>(std::abs((got - truth) / truth)), bound) << "pow(" << x << ", " << y << ")";
+        }
+    }
+    EXPECT_DOUBLE_EQ(dm::pow(-2.0, 3.0), -8.0);
+    EXPECT_EQ(dm::pow(0.0, -1.0), std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(dm::pow(-2.0, 0.5)));
+    EXPECT_EQ(dm::pow(10.0, 400.0), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(dm::pow(10.0, -400.0), 0.0);
+}
+
 // Arguments with an exactly known answer, and the C library's special values.
 struct Exact {
     const char* call;

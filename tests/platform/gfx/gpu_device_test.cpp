@@ -2,7 +2,7 @@
 // what is already set is not set again, and after invalidate() everything is set afresh.
 #include "platform/gfx/render_fixture.h"
 
-#include <epoxy/gl.h>
+#include "platform/gfx/gl.h"
 
 #include "platform/gfx/gpu_device.h"
 
