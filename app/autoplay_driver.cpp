@@ -304,10 +304,13 @@ void AutoplayDriver::plan() {
                 // col; what it meets while crossing counts as much as what waits at the end.
                 const float crossing = std::abs(x - m_playerX) / kCrossSpeed + m_reaction;
                 const float nowCol = m_playerX + kStackSideOffset;
-                // One already in the column's way now is escaped from, not crossed.
+                // One already in the column's way now is escaped from on the near side; only a
+                // move across its middle to the far side crosses it.
                 const bool inColumnNow = s.xMax >= nowCol - half && s.xMin <= nowCol + half;
-                const bool onTheWay = m_stackCount > 0 && !inColumnNow && s.zMin <= front + kRunSpeed * crossing &&
-                                      s.xMax >= std::min(nowCol, col) - half && s.xMin <= std::max(nowCol, col) + half;
+                const float middle = 0.5f * (s.xMin + s.xMax);
+                const bool sweeps = inColumnNow ? (col - middle) * (nowCol - middle) < 0.0f
+                                                : s.xMax >= std::min(nowCol, col) - half && s.xMin <= std::max(nowCol, col) + half;
+                const bool onTheWay = m_stackCount > 0 && s.zMin <= front + kRunSpeed * crossing && sweeps;
                 if (onTheWay || (s.xMax >= col - half && s.xMin <= col + half)) {
                     // One the front bottle meets only after there is time to get clear of it
                     // (a reaction, and the lag of a long stack's sway) weighs little yet, so

@@ -446,7 +446,7 @@ private:
              {"components", {{{"type", "MeshRenderer"}, {"fields", {{"mesh", "cylinder"}, {"material", "@materials/look/Turntable"}}}}}},
              {"children", {{{"id", sub("hand1")}, {"name", "Hand1"}, {"position", vec3(3, 0, 0)}}, look("turntable")}}});
         for (int z = 1; z <= L::zonesNeeded(bottles); ++z) {
-            char two[8];
+            char two[16];
             std::snprintf(two, sizeof two, "%02d", z);
             children.push_back(
                 {{"id", sub("x" + std::to_string(z))},

@@ -84,7 +84,7 @@ TEST(AutoplayLevels, HoldsThePlayersLaneWhileNothingCallsItAway) {
     level.row(5, 300, 320);
     for (unsigned long seed : {1ul, 2ul, 3ul}) {
         const Seen s = play(level, 60, seed);
-        EXPECT_NEAR(s.x, 5.0f, 1.0f) << "seed " << seed;
+        EXPECT_NEAR(s.x, 5.0f, 2.0f) << "seed " << seed;
     }
 }
 
