@@ -54,7 +54,7 @@ public:
     float referenceFraction(float fraction) const {
         const double frames = referenceFrames();
         if (frames == 1.0) return fraction;
-        return static_cast<float>(1.0 - detmath::pow(1.0 - static_cast<double>(fraction), frames));
+        return 1.0f - detmath::pow(1.0f - fraction, static_cast<float>(frames));
     }
 
     // Whether game time has reached `seconds` (to within kEpsilon).
