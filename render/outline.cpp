@@ -55,12 +55,64 @@ void main() {
 }
 )";
 
+// The outline's tile test: whether any pixel of an 8x8 tile can pass the early test of the
+// shader above (a step in depth, or packed normals 0.07 apart), from the tile and the ring of
+// texels around it. Bounds that can only be larger than what the shader computes (a little
+// below its thresholds, for rounding):
+// - a pixel's packed normals differ from a neighbour's by at most the spread of the region's;
+// - its second difference of inverse depth along a row is the change between two successive
+//   first differences, at most the spread of the first differences along the tile's rows (the
+//   same for columns), and the nearest of its five texels is at least the tile's farthest.
+// A flat face has the same first differences everywhere, so its tiles are passed over however
+// steeply it is seen.
+const char* kOutlineTileTest = R"(
+uniform sampler2D _DepthNormalsTexture;
+out vec4 fragColor;
+const vec2 kDepthCode = vec2(65280.0, 255.0) / 65535.0;
+void main() {
+    ivec2 base = overlayTile() * kTile - 1;
+    ivec2 last = textureSize(_DepthNormalsTexture, 0) - 1;
+    vec2 normalMin = vec2(2.0), normalMax = vec2(-2.0);
+    vec2 rowStep = vec2(1e30, -1e30), columnStep = vec2(1e30, -1e30);
+    float farthest = 1e30;
+    float above[kTile + 2];
+    for (int y = 0; y < kTile + 2; ++y) {
+        float left = 0.0;
+        bool row = y > 0 && y <= kTile;
+        for (int x = 0; x < kTile + 2; ++x) {
+            vec4 t = texelFetch(_DepthNormalsTexture, clamp(base + ivec2(x, y), ivec2(0), last), 0);
+            float e = dot(t.zw, kDepthCode);
+            float inverse = e / (1.0 - e);
+            normalMin = min(normalMin, t.xy);
+            normalMax = max(normalMax, t.xy);
+            bool column = x > 0 && x <= kTile;
+            if (row && column) farthest = min(farthest, inverse);
+            if (row && x > 0) {
+                float d = inverse - left;
+                rowStep = vec2(min(rowStep.x, d), max(rowStep.y, d));
+            }
+            if (column && y > 0) {
+                float d = inverse - above[x];
+                columnStep = vec2(min(columnStep.x, d), max(columnStep.y, d));
+            }
+            left = inverse;
+            above[x] = inverse;
+        }
+    }
+    vec2 spread = normalMax - normalMin;
+    float bend = (rowStep.y - rowStep.x) + (columnStep.y - columnStep.x);
+    bool depthStep = bend > 0.0 && bend >= 0.11 * farthest;
+    fragColor = vec4(depthStep || max(spread.x, spread.y) >= 0.065 ? 1.0 : 0.0);
+}
+)";
+
 } // namespace
 
 void registerOutlineShader(platform::gfx::RenderPipeline& pipeline) {
+    const std::string tile = "const int kTile = " + std::to_string(platform::gfx::RenderPipeline::kOverlayTile) + ";\n";
     pipeline.registerBlitShader(kOutlineShader,
                                 std::string(platform::gfx::kDepthNormalsPackingGlsl) + kOutlineFragment,
-                                platform::gfx::RenderPipeline::BlitKind::Overlay);
+                                platform::gfx::RenderPipeline::BlitKind::Overlay, tile + kOutlineTileTest);
 }
 
 std::shared_ptr<const platform::core::Material> outlineMaterial(platform::core::Color ink) {

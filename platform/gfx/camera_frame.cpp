@@ -62,7 +62,42 @@ void main() {
 }
 )";
 
+// The tile tests' answers are kept in a strip a few texels wide, rows of tiles one after the
+// other, rather than in a picture of the grid: the rasteriser shares a target's drawing out among
+// its threads by 64x64 areas, which a small picture would leave to one or two of them.
+constexpr int kStripWidth = 8;
+
+// Put before a tile test: the tile its fragment answers for.
+const char* kTileTestPrelude = R"(
+uniform ivec2 _OverlayGrid;
+uniform int _OverlayStrip;
+ivec2 overlayTile() {
+    int k = int(gl_FragCoord.y) * _OverlayStrip + int(gl_FragCoord.x);
+    return ivec2(k % _OverlayGrid.x, k / _OverlayGrid.x);
+}
+)";
+
+// One point sprite a tile of an overlay, where its tile test said it may draw.
+const char* kTilePointsVertex = R"(
+uniform sampler2D _OverlayTiles;
+uniform ivec2 _OverlayGrid;
+uniform int _OverlayStrip;
+uniform float uTileSize;
+void main() {
+    int k = gl_VertexID;
+    ivec2 tile = ivec2(k % _OverlayGrid.x, k / _OverlayGrid.x);
+    // The viewport spans the whole grid, so a tile's centre is at (tile + 0.5) / grid of it; a
+    // tile with nothing to draw is put beyond the far plane, where it is clipped.
+    vec2 p = (vec2(tile) + 0.5) / vec2(_OverlayGrid) * 2.0 - 1.0;
+    bool draw = texelFetch(_OverlayTiles, ivec2(k % _OverlayStrip, k / _OverlayStrip), 0).r > 0.0;
+    gl_Position = draw ? vec4(p, 0.0, 1.0) : vec4(0.0, 0.0, 2.0, 1.0);
+    gl_PointSize = uTileSize;
+}
+)";
+
 constexpr const char* kCopyShader = "Hidden/BlitCopy";
+constexpr const char* kTilesSampler = "_OverlayTiles";
+constexpr int kTile = RenderPipeline::kOverlayTile;
 
 } // namespace
 
@@ -227,6 +262,9 @@ bool CameraFrame::ensurePrograms() {
     m_uProjection = device.uniformLocation(m_depthNormals, "uProjection");
     m_uNormal = device.uniformLocation(m_depthNormals, "uNormal");
     glGenVertexArrays(1, &m_emptyVao);
+    GLfloat pointSizes[2] = {1.0f, 1.0f};
+    glGetFloatv(GL_POINT_SIZE_RANGE, pointSizes);
+    m_tilePoints = pointSizes[1] >= float(kTile);
     m_programsOk = true;
     return true;
 }
@@ -295,27 +333,74 @@ void CameraFrame::blit(RenderTarget& source, RenderTarget& destination, const co
         return;
     }
     BlitProgram* p = blitProgram(material ? std::string_view(material->shader) : std::string_view(kCopyShader));
-    if (!p || !p->program) return;
+    if (!p || !p->full.program) return;
     // A shader that reads its source must not draw into it.
     if (&source == &destination && !p->overlay) return;
-    destination.bind();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    if (p->overlay) {
-        glEnable(GL_BLEND);
-        // The image's own alpha stays.
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    } else {
-        glDisable(GL_BLEND);
+    if (!p->tileTest.program || !drawOverlayTiles(*p, source, destination, material)) {
+        destination.bind();
+        if (p->overlay) {
+            glEnable(GL_BLEND);
+            // The image's own alpha stays.
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        bindInputs(p->full, source, material);
+        glBindVertexArray(m_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
     }
-    glUseProgram(m_scene->device().glName(p->program));
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+bool CameraFrame::drawOverlayTiles(BlitProgram& p, RenderTarget& source, RenderTarget& target, const core::Material* material) {
+    const glm::ivec2 grid = (target.size() + (kTile - 1)) / kTile;
+    const int tiles = grid.x * grid.y;
+    int strip = kStripWidth;
+    while (tiles / strip > 2048) strip *= 2; // within any driver's texture size
+    if (!m_tilePoints || !m_tiles.ensure({strip, (tiles + strip - 1) / strip}, 0)) return false;
+    Device& device = m_scene->device();
+    // The test, a texel a tile.
+    m_tiles.bind();
+    glDisable(GL_BLEND);
+    bindInputs(p.tileTest, source, material);
+    glUniform2i(device.uniformLocation(p.tileTest.program, "_OverlayGrid"), grid.x, grid.y);
+    glUniform1i(device.uniformLocation(p.tileTest.program, "_OverlayStrip"), strip);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // The overlay on the tiles it passed: a viewport over the whole grid puts every tile's point
+    // inside it; what falls beyond the target is not drawn.
+    target.bind();
+    glViewport(0, 0, grid.x * kTile, grid.y * kTile);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    const int unit = bindInputs(p.tileDraw, source, material);
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, m_tiles.colourTexture());
+    glUniform1i(p.tiles, unit);
+    glUniform2i(device.uniformLocation(p.tileDraw.program, "_OverlayGrid"), grid.x, grid.y);
+    glUniform1i(device.uniformLocation(p.tileDraw.program, "_OverlayStrip"), strip);
+    glUniform1f(device.uniformLocation(p.tileDraw.program, "uTileSize"), float(kTile));
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glDrawArrays(GL_POINTS, 0, tiles);
+    glDisable(GL_PROGRAM_POINT_SIZE);
+    glViewport(0, 0, target.size().x, target.size().y);
+    return true;
+}
+
+int CameraFrame::bindInputs(const ShaderBinding& binding, const RenderTarget& source, const core::Material* material) {
+    glUseProgram(m_scene->device().glName(binding.program));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.colourTexture());
-    glUniform1i(p->mainTex, 0);
-    if (material) glUniform4f(p->baseColor, material->baseColor.r, material->baseColor.g, material->baseColor.b, material->baseColor.a);
-    glUniform2f(p->texelSize, 1.0f / float(source.size().x), 1.0f / float(source.size().y));
+    glUniform1i(binding.mainTex, 0);
+    if (material) glUniform4f(binding.baseColor, material->baseColor.r, material->baseColor.g, material->baseColor.b, material->baseColor.a);
+    glUniform2f(binding.texelSize, 1.0f / float(source.size().x), 1.0f / float(source.size().y));
     int unit = 1;
-    for (const auto& [name, location] : p->samplers) {
+    for (const auto& [name, location] : binding.samplers) {
         const RenderTarget* global = globalTexture(name);
         glActiveTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, global ? global->colourTexture() : 0);
@@ -323,11 +408,7 @@ void CameraFrame::blit(RenderTarget& source, RenderTarget& destination, const co
         ++unit;
     }
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(m_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
+    return unit;
 }
 
 bool CameraFrame::isOverlay(const core::Material& material) const {
@@ -344,17 +425,33 @@ CameraFrame::BlitProgram* CameraFrame::blitProgram(std::string_view shader) {
         warnOnce("Renderer: no blit shader \"" + p.shader + "\" is registered; the pass draws nothing");
         return &p;
     }
+    if (!link(p.full, kFullScreenVertex, source ? *source : std::string(kCopyFragment), p.shader)) return &p;
+    p.overlay = m_pipeline->isOverlayShader(shader);
+    const std::string* tileTest = p.overlay ? m_pipeline->blitTileTest(shader) : nullptr;
+    if (tileTest) {
+        // Without the pair the overlay is drawn over the whole image, which looks the same.
+        ShaderBinding test, draw;
+        if (link(test, kFullScreenVertex, kTileTestPrelude + *tileTest, p.shader + " (tile test)") &&
+            link(draw, kTilePointsVertex, *source, p.shader + " (on tiles)")) {
+            p.tileTest = std::move(test);
+            p.tileDraw = std::move(draw);
+            p.tiles = m_scene->device().uniformLocation(p.tileDraw.program, kTilesSampler);
+        }
+    }
+    return &p;
+}
+
+bool CameraFrame::link(ShaderBinding& binding, const char* vertex, const std::string& fragment, const std::string& shader) {
     Device& device = m_scene->device();
     std::string error;
-    const ProgramHandle program = device.createProgram(kFullScreenVertex, source ? *source : std::string(kCopyFragment), error);
+    const ProgramHandle program = device.createProgram(vertex, fragment, error);
     if (!program) {
-        warnOnce("Renderer: the blit shader \"" + p.shader + "\" does not build: " + error);
-        return &p;
+        warnOnce("Renderer: the blit shader \"" + shader + "\" does not build: " + error);
+        return false;
     }
-    p.overlay = m_pipeline->isOverlayShader(shader);
-    p.mainTex = device.uniformLocation(program, "_MainTex");
-    p.baseColor = device.uniformLocation(program, "_BaseColor");
-    p.texelSize = device.uniformLocation(program, "_TexelSize");
+    binding.mainTex = device.uniformLocation(program, "_MainTex");
+    binding.baseColor = device.uniformLocation(program, "_BaseColor");
+    binding.texelSize = device.uniformLocation(program, "_TexelSize");
     const GLuint id = device.glName(program);
     // Every other sampler reads the global texture of its name.
     GLint count = 0;
@@ -364,11 +461,12 @@ CameraFrame::BlitProgram* CameraFrame::blitProgram(std::string_view shader) {
         GLint size = 0;
         GLenum type = 0;
         glGetActiveUniform(id, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
-        if (type == GL_SAMPLER_2D && std::string_view(name) != "_MainTex")
-            p.samplers.emplace_back(name, device.uniformLocation(program, name));
+        const std::string_view n(name);
+        if (type == GL_SAMPLER_2D && n != "_MainTex" && n != kTilesSampler)
+            binding.samplers.emplace_back(name, device.uniformLocation(program, name));
     }
-    p.program = program;
-    return &p;
+    binding.program = program;
+    return true;
 }
 
 void CameraFrame::setGlobalTexture(std::string_view name, RenderTarget* target) {

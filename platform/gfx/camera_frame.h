@@ -57,18 +57,31 @@ private:
         std::string name;
         RenderTarget* target;
     };
-    struct BlitProgram {
-        std::string shader;
+    // A linked program of a blit shader and where its inputs go.
+    struct ShaderBinding {
         ProgramHandle program; // empty when it did not build
         int mainTex = -1, baseColor = -1, texelSize = -1;
-        bool overlay = false; // blended over the destination
         std::vector<std::pair<std::string, int>> samplers; // global textures it reads
+    };
+    struct BlitProgram {
+        std::string shader;
+        ShaderBinding full; // over the whole target
+        bool overlay = false; // blended over the destination
+        // An overlay with a tile test: the test into the tile texture, then the overlay drawn
+        // only on the tiles it passed, one point sprite a tile.
+        ShaderBinding tileTest, tileDraw;
+        int tiles = -1; // tileDraw's sampler of the tile texture
     };
 
     void renderCamera(const scene::Camera& camera, scene::RenderTexture* texture, glm::ivec2 size, bool withUi);
     void runPasses(int fromEvent, int toEvent);
     bool ensurePrograms();
     BlitProgram* blitProgram(std::string_view shader);
+    bool link(ShaderBinding& binding, const char* vertex, const std::string& fragment, const std::string& shader);
+    // Uses `binding`'s program with its inputs set; returns the first texture unit left free.
+    int bindInputs(const ShaderBinding& binding, const RenderTarget& source, const core::Material* material);
+    // Draws overlay `p` over `target` on the tiles its test passes; false if it cannot.
+    bool drawOverlayTiles(BlitProgram& p, RenderTarget& source, RenderTarget& target, const core::Material* material);
     void warnOnce(const std::string& message);
 
     void beforeOpaques() override { runPasses(INT_MIN, 250); }
@@ -98,6 +111,8 @@ private:
     ProgramHandle m_depthNormals;
     int m_uModelView = -1, m_uProjection = -1, m_uNormal = -1;
     uint32_t m_emptyVao = 0;
+    RenderTarget m_tiles; // the overlay tile test's answers, a texel a tile
+    bool m_tilePoints = false; // point sprites as large as a tile are drawn
     uint32_t m_screenFbo = 0; // the framebuffer bound when the frame began (the window's)
     bool m_programsTried = false, m_programsOk = false;
 };

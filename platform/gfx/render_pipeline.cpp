@@ -53,19 +53,27 @@ void RenderPipeline::notifyEndCameraRendering(const CameraRendered& rendered) {
     }
 }
 
-void RenderPipeline::registerBlitShader(std::string shaderName, std::string fragmentSource, BlitKind kind) {
+void RenderPipeline::registerBlitShader(std::string shaderName, std::string fragmentSource, BlitKind kind, std::string tileTest) {
+    if (kind != BlitKind::Overlay) tileTest.clear();
     for (BlitShader& s : m_blitShaders)
         if (s.name == shaderName) {
             s.source = std::move(fragmentSource);
             s.kind = kind;
+            s.tileTest = std::move(tileTest);
             return;
         }
-    m_blitShaders.push_back({std::move(shaderName), std::move(fragmentSource), kind});
+    m_blitShaders.push_back({std::move(shaderName), std::move(fragmentSource), std::move(tileTest), kind});
 }
 
 const std::string* RenderPipeline::blitShader(std::string_view shaderName) const {
     for (const BlitShader& s : m_blitShaders)
         if (s.name == shaderName) return &s.source;
+    return nullptr;
+}
+
+const std::string* RenderPipeline::blitTileTest(std::string_view shaderName) const {
+    for (const BlitShader& s : m_blitShaders)
+        if (s.name == shaderName) return s.tileTest.empty() ? nullptr : &s.tileTest;
     return nullptr;
 }
 

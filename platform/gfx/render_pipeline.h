@@ -157,9 +157,20 @@ public:
     // `_MainTex`: it is drawn over the image itself, its `fragColor` blended by its alpha (a pixel
     // it discards stays as it was), so that a pass that changes few pixels neither copies nor
     // rewrites the others.
+    //
+    // An overlay may come with a tile test, so that it is drawn only where it can change the image:
+    // a fragment shader (same dialect and globals, no `_MainTex`) run once per kOverlayTile x
+    // kOverlayTile pixels, which finds its tile (in tiles from the bottom left) with the function
+    // `ivec2 overlayTile()` put before it, and writes a red above zero for a tile where some pixel
+    // may be drawn. It must err only towards drawing: a tile it passes over keeps the
+    // image as it is. The overlay itself then reads gl_FragCoord, not `vUv`.
     enum class BlitKind { Replace, Overlay };
-    void registerBlitShader(std::string shaderName, std::string fragmentSource, BlitKind kind = BlitKind::Replace);
+    static constexpr int kOverlayTile = 8;
+    void registerBlitShader(std::string shaderName, std::string fragmentSource, BlitKind kind = BlitKind::Replace,
+                            std::string tileTest = {});
     const std::string* blitShader(std::string_view shaderName) const;
+    // The overlay's tile test; null when it has none.
+    const std::string* blitTileTest(std::string_view shaderName) const;
     bool isOverlayShader(std::string_view shaderName) const;
 
     // Whether a renderer draws this engine's frames (nothing does in a headless run).
@@ -177,7 +188,7 @@ private:
     std::vector<Subscriber> m_subscribers;
     std::vector<Subscriber> m_joining; // subscribed during a notification
     struct BlitShader {
-        std::string name, source;
+        std::string name, source, tileTest;
         BlitKind kind;
     };
     std::vector<BlitShader> m_blitShaders;
