@@ -12,46 +12,42 @@ namespace {
 const char* kOutlineFragment = R"(
 uniform sampler2D _DepthNormalsTexture;
 uniform vec4 _BaseColor;
-out vec4 fragColor;
 
-// Nothing drawn unpacks to an inverse depth of 0: infinitely far.
-float crease(vec3 c, vec4 t) { return unpackInverseDepth(t) > 0.0 ? 1.0 - dot(c, unpackNormal(t)) : 0.0; }
-
-// The blit covers its target pixel for pixel, so each texel is fetched directly (the texture is
-// the target's size), clamped at the edges as the samplers would.
-vec4 depthNormalsAt(ivec2 p, ivec2 last) { return texelFetch(_DepthNormalsTexture, clamp(p, ivec2(0), last), 0); }
-
-// An overlay: the ink is blended over the camera's image by its coverage, and a pixel with no
-// edge is discarded, leaving the image as it is.
-void main() {
-    ivec2 p = ivec2(gl_FragCoord.xy);
-    ivec2 last = textureSize(_DepthNormalsTexture, 0) - 1;
-    vec4 c = depthNormalsAt(p, last);
-    vec4 l = depthNormalsAt(p - ivec2(1, 0), last);
-    vec4 r = depthNormalsAt(p + ivec2(1, 0), last);
-    vec4 d = depthNormalsAt(p - ivec2(0, 1), last);
-    vec4 u = depthNormalsAt(p + ivec2(0, 1), last);
-    float ic = unpackInverseDepth(c), il = unpackInverseDepth(l), ir = unpackInverseDepth(r);
-    float id = unpackInverseDepth(d), iu = unpackInverseDepth(u);
+// The ink over the camera's image by its coverage; none where there is no edge.
+vec4 overlay() {
+    // The texture is the image's size, so each texel is read as it is (clamped at the edges).
+    vec2 uv = gl_FragCoord.xy / vec2(textureSize(_DepthNormalsTexture, 0));
+    vec4 c = texture(_DepthNormalsTexture, uv);
+    vec4 l = textureOffset(_DepthNormalsTexture, uv, ivec2(-1, 0));
+    vec4 r = textureOffset(_DepthNormalsTexture, uv, ivec2(1, 0));
+    vec4 d = textureOffset(_DepthNormalsTexture, uv, ivec2(0, -1));
+    vec4 u = textureOffset(_DepthNormalsTexture, uv, ivec2(0, 1));
+    // Inverse depth (times 8) is e / (1 - e); nothing drawn is 0, infinitely far.
+    float ec = depthCode(c);
+    vec4 e = vec4(depthCode(l), depthCode(r), depthCode(d), depthCode(u));
+    float ic = ec / (1.0 - ec);
+    vec4 i = e / (1.0 - e);
     // Inverse depth changes linearly across a flat face on screen, so its second difference is
     // zero inside a face, however steeply it is seen, and large across a silhouette.
-    float lap = abs(il + ir - 2.0 * ic) + abs(id + iu - 2.0 * ic);
-    float nearest = max(max(ic, max(il, ir)), max(id, iu));
+    float lap = abs(i.x + i.y - 2.0 * ic) + abs(i.z + i.w - 2.0 * ic);
+    float nearest = max(ic, max(max(i.x, i.y), max(i.z, i.w)));
     float depthEdge = nearest > 0.0 ? lap / nearest : 0.0;
     // Most pixels are inside a face: no step in depth, and packed normals so close to the
     // centre's that they cannot turn by the crease threshold (unpacking moves a normal by at most
     // sqrt(18) times the largest step of its packed components, doubled from [0, 1] to [-1, 1];
     // a bend of 0.2 is a step of 0.63). Those leave before the normals are unpacked.
     vec2 step = max(max(abs(l.xy - c.xy), abs(r.xy - c.xy)), max(abs(d.xy - c.xy), abs(u.xy - c.xy)));
-    if (depthEdge < 0.12 && max(step.x, step.y) < 0.07) discard;
-    float bend = 0.0;
-    if (ic > 0.0) {
-        vec3 n = unpackNormal(c);
-        bend = max(max(crease(n, l), crease(n, r)), max(crease(n, d), crease(n, u)));
-    }
+    if (depthEdge < 0.12 && max(step.x, step.y) < 0.07) OVERLAY_KEEP;
+    // The bend to each neighbour where something is drawn there: 1 - cos of the angle between.
+    vec3 nc = unpackNormalUnscaled(c);
+    vec3 nl = unpackNormalUnscaled(l), nr = unpackNormalUnscaled(r);
+    vec3 nd = unpackNormalUnscaled(d), nu = unpackNormalUnscaled(u);
+    vec4 lengths = vec4(dot(nl, nl), dot(nr, nr), dot(nd, nd), dot(nu, nu)) * dot(nc, nc);
+    vec4 cosines = vec4(dot(nc, nl), dot(nc, nr), dot(nc, nd), dot(nc, nu)) * inversesqrt(lengths);
+    vec4 bends = (1.0 - cosines) * vec4(greaterThan(e, vec4(0.0)));
+    float bend = ec > 0.0 ? max(max(bends.x, bends.y), max(bends.z, bends.w)) : 0.0;
     float edge = max(smoothstep(0.12, 0.3, depthEdge), smoothstep(0.2, 0.45, bend));
-    if (edge <= 0.0) discard;
-    fragColor = vec4(_BaseColor.rgb, edge * _BaseColor.a);
+    return vec4(_BaseColor.rgb, edge * _BaseColor.a);
 }
 )";
 
@@ -68,7 +64,6 @@ void main() {
 const char* kOutlineTileTest = R"(
 uniform sampler2D _DepthNormalsTexture;
 out vec4 fragColor;
-const vec2 kDepthCode = vec2(65280.0, 255.0) / 65535.0;
 void main() {
     ivec2 base = overlayTile() * kTile - 1;
     ivec2 last = textureSize(_DepthNormalsTexture, 0) - 1;
@@ -81,7 +76,7 @@ void main() {
         bool row = y > 0 && y <= kTile;
         for (int x = 0; x < kTile + 2; ++x) {
             vec4 t = texelFetch(_DepthNormalsTexture, clamp(base + ivec2(x, y), ivec2(0), last), 0);
-            float e = dot(t.zw, kDepthCode);
+            float e = depthCode(t);
             float inverse = e / (1.0 - e);
             normalMin = min(normalMin, t.xy);
             normalMax = max(normalMax, t.xy);
@@ -110,9 +105,9 @@ void main() {
 
 void registerOutlineShader(platform::gfx::RenderPipeline& pipeline) {
     const std::string tile = "const int kTile = " + std::to_string(platform::gfx::RenderPipeline::kOverlayTile) + ";\n";
-    pipeline.registerBlitShader(kOutlineShader,
-                                std::string(platform::gfx::kDepthNormalsPackingGlsl) + kOutlineFragment,
-                                platform::gfx::RenderPipeline::BlitKind::Overlay, tile + kOutlineTileTest);
+    const std::string packing = platform::gfx::kDepthNormalsPackingGlsl;
+    pipeline.registerBlitShader(kOutlineShader, packing + kOutlineFragment, platform::gfx::RenderPipeline::BlitKind::Overlay,
+                                tile + packing + kOutlineTileTest);
 }
 
 std::shared_ptr<const platform::core::Material> outlineMaterial(platform::core::Color ink) {

@@ -20,7 +20,9 @@ platform::gfx::RenderPipeline& installRenderPipeline(platform::core::Engine& eng
     auto blit = std::make_unique<BlitMaterialFeature>();
     blit->name = kOutlineFeatureName;
     blit->settings.material = outlineMaterial(settings.outlineColor);
-    blit->settings.renderEvent = platform::gfx::RenderPassEvent::AfterRenderingOpaques;
+    // After the transparent objects, the camera's last pass: the outline is then drawn as the
+    // camera's image is copied to the screen, rather than over the image and copied after.
+    blit->settings.renderEvent = platform::gfx::RenderPassEvent::AfterRenderingTransparents;
     pipeline->addFeature(std::move(blit));
     return *pipeline;
 }

@@ -95,6 +95,28 @@ void main() {
 }
 )";
 
+// What an overlay's source is put between: drawn over an image in place (a pixel it keeps is
+// discarded), and drawn as an image is copied (a pixel it keeps is the image's).
+const char* kOverlayInPlaceHead = "out vec4 fragColor;\n#define OVERLAY_KEEP discard\n";
+const char* kOverlayInPlaceMain = R"(
+void main() {
+    vec4 c = overlay();
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+const char* kOverlayDuringCopyHead = "in vec2 vUv;\nuniform sampler2D _OverlayImage;\nout vec4 fragColor;\n"
+                                     "#define OVERLAY_KEEP return vec4(0.0)\n";
+const char* kOverlayDuringCopyMain = R"(
+void main() {
+    vec4 image = texture(_OverlayImage, vUv);
+    vec4 c = overlay();
+    // As the overlay's blending does: its colour by its alpha, the image's own alpha kept.
+    fragColor = vec4(mix(image.rgb, c.rgb, c.a), image.a);
+}
+)";
+constexpr const char* kOverlayImageSampler = "_OverlayImage";
+
 constexpr const char* kCopyShader = "Hidden/BlitCopy";
 constexpr const char* kTilesSampler = "_OverlayTiles";
 constexpr int kTile = RenderPipeline::kOverlayTile;
@@ -162,6 +184,7 @@ void CameraFrame::renderCamera(const scene::Camera& camera, scene::RenderTexture
     m_alongside = nullptr;
     m_alongsideAttached = false;
     m_opaquesDrawn = false;
+    m_copyOverlay = nullptr;
     m_data = {&camera, m_view.view, m_view.projection, size, camera.farClip};
     m_queue.clear();
     for (const auto& feature : m_pipeline->features())
@@ -175,13 +198,12 @@ void CameraFrame::renderCamera(const scene::Camera& camera, scene::RenderTexture
         for (RenderPass* pass : m_queue.passes()) pass->configure(*this);
         m_colour.bind();
         m_scene->render(*m_engine, size, m_view, this);
+        // Before the passes clean up: an overlay drawn during the copy reads their textures.
+        copyToDestination(destination, size);
         for (RenderPass* pass : m_queue.passes()) pass->frameCleanup(*this);
         for (Global& g : m_globals) g.target = nullptr;
         m_bound = nullptr;
         m_alongside = nullptr;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_colour.framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination ? destination->framebuffer() : m_screenFbo);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         bindDestination();
     }
     if (withUi) m_ui->render(*m_engine, size);
@@ -193,10 +215,47 @@ void CameraFrame::runPasses(int fromEvent, int toEvent) {
     for (RenderPass* pass : m_queue.passes()) {
         const int event = static_cast<int>(pass->renderPassEvent);
         if (event < fromEvent || event >= toEvent) continue;
+        // Nothing is drawn into the camera's image after its last pass when that runs after the
+        // transparent objects: an overlay it draws can wait for the copy to the destination.
+        m_lastPassRunning = fromEvent >= 450 && pass == m_queue.passes().back();
         pass->execute(*this);
+        m_lastPassRunning = false;
         ran = true;
     }
     if (ran && m_bound) m_bound->bind();
+}
+
+void CameraFrame::copyToDestination(RenderTarget* destination, glm::ivec2 size) {
+    BlitProgram* p = m_copyOverlay;
+    m_copyOverlay = nullptr;
+    if (p && !p->duringCopyTried) {
+        p->duringCopyTried = true;
+        const std::string* source = m_pipeline->blitShader(p->shader);
+        if (source) link(p->duringCopy, kFullScreenVertex, kOverlayDuringCopyHead + *source + kOverlayDuringCopyMain, p->shader);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_colour.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination ? destination->framebuffer() : m_screenFbo);
+    if (!p || !p->duringCopy.program) {
+        if (p) {
+            // The overlay could not wait after all: drawn over the image first, as usual.
+            glBindFramebuffer(GL_FRAMEBUFFER, m_colour.framebuffer());
+            drawBlit(*p, m_colour, m_colour, m_copyOverlayMaterial);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_colour.framebuffer());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination ? destination->framebuffer() : m_screenFbo);
+        }
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, destination ? destination->framebuffer() : m_screenFbo);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    bindInputs(p->duringCopy, m_colour, m_copyOverlayMaterial);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
 }
 
 bool CameraFrame::drawOpaquesAlongside(RenderTarget& target, const core::Material& overrideMaterial) {
@@ -336,18 +395,27 @@ void CameraFrame::blit(RenderTarget& source, RenderTarget& destination, const co
     if (!p || !p->full.program) return;
     // A shader that reads its source must not draw into it.
     if (&source == &destination && !p->overlay) return;
+    if (p->overlay && m_lastPassRunning && &destination == &m_colour && !m_copyOverlay) {
+        m_copyOverlay = p;
+        m_copyOverlayMaterial = material;
+        return;
+    }
+    drawBlit(*p, source, destination, material);
+}
+
+void CameraFrame::drawBlit(BlitProgram& p, RenderTarget& source, RenderTarget& destination, const core::Material* material) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    if (!p->tileTest.program || !drawOverlayTiles(*p, source, destination, material)) {
+    if (!p.tileTest.program || !drawOverlayTiles(p, source, destination, material)) {
         destination.bind();
-        if (p->overlay) {
+        if (p.overlay) {
             glEnable(GL_BLEND);
             // The image's own alpha stays.
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         } else {
             glDisable(GL_BLEND);
         }
-        bindInputs(p->full, source, material);
+        bindInputs(p.full, source, material);
         glBindVertexArray(m_emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
@@ -425,14 +493,20 @@ CameraFrame::BlitProgram* CameraFrame::blitProgram(std::string_view shader) {
         warnOnce("Renderer: no blit shader \"" + p.shader + "\" is registered; the pass draws nothing");
         return &p;
     }
-    if (!link(p.full, kFullScreenVertex, source ? *source : std::string(kCopyFragment), p.shader)) return &p;
     p.overlay = m_pipeline->isOverlayShader(shader);
+    const std::string fragment = !source ? std::string(kCopyFragment)
+                                 : p.overlay ? kOverlayInPlaceHead + *source + kOverlayInPlaceMain
+                                             : *source;
+    if (!link(p.full, kFullScreenVertex, fragment, p.shader)) {
+        p.overlay = false;
+        return &p;
+    }
     const std::string* tileTest = p.overlay ? m_pipeline->blitTileTest(shader) : nullptr;
     if (tileTest) {
         // Without the pair the overlay is drawn over the whole image, which looks the same.
         ShaderBinding test, draw;
         if (link(test, kFullScreenVertex, kTileTestPrelude + *tileTest, p.shader + " (tile test)") &&
-            link(draw, kTilePointsVertex, *source, p.shader + " (on tiles)")) {
+            link(draw, kTilePointsVertex, fragment, p.shader + " (on tiles)")) {
             p.tileTest = std::move(test);
             p.tileDraw = std::move(draw);
             p.tiles = m_scene->device().uniformLocation(p.tileDraw.program, kTilesSampler);
@@ -450,6 +524,7 @@ bool CameraFrame::link(ShaderBinding& binding, const char* vertex, const std::st
         return false;
     }
     binding.mainTex = device.uniformLocation(program, "_MainTex");
+    if (binding.mainTex < 0) binding.mainTex = device.uniformLocation(program, kOverlayImageSampler);
     binding.baseColor = device.uniformLocation(program, "_BaseColor");
     binding.texelSize = device.uniformLocation(program, "_TexelSize");
     const GLuint id = device.glName(program);
@@ -462,7 +537,7 @@ bool CameraFrame::link(ShaderBinding& binding, const char* vertex, const std::st
         GLenum type = 0;
         glGetActiveUniform(id, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
         const std::string_view n(name);
-        if (type == GL_SAMPLER_2D && n != "_MainTex" && n != kTilesSampler)
+        if (type == GL_SAMPLER_2D && n != "_MainTex" && n != kTilesSampler && n != kOverlayImageSampler)
             binding.samplers.emplace_back(name, device.uniformLocation(program, name));
     }
     binding.program = program;

@@ -67,6 +67,9 @@ private:
         std::string shader;
         ShaderBinding full; // over the whole target
         bool overlay = false; // blended over the destination
+        // An overlay drawn as the camera's image is copied to its destination; made on first use.
+        ShaderBinding duringCopy;
+        bool duringCopyTried = false;
         // An overlay with a tile test: the test into the tile texture, then the overlay drawn
         // only on the tiles it passed, one point sprite a tile.
         ShaderBinding tileTest, tileDraw;
@@ -80,8 +83,12 @@ private:
     bool link(ShaderBinding& binding, const char* vertex, const std::string& fragment, const std::string& shader);
     // Uses `binding`'s program with its inputs set; returns the first texture unit left free.
     int bindInputs(const ShaderBinding& binding, const RenderTarget& source, const core::Material* material);
+    void drawBlit(BlitProgram& p, RenderTarget& source, RenderTarget& destination, const core::Material* material);
     // Draws overlay `p` over `target` on the tiles its test passes; false if it cannot.
     bool drawOverlayTiles(BlitProgram& p, RenderTarget& source, RenderTarget& target, const core::Material* material);
+    // Copies the camera's image to its destination (null: the screen), with the overlay kept for
+    // the copy when there is one.
+    void copyToDestination(RenderTarget* destination, glm::ivec2 size);
     void warnOnce(const std::string& message);
 
     void beforeOpaques() override { runPasses(INT_MIN, 250); }
@@ -103,6 +110,9 @@ private:
     const core::Material* m_alongsideMaterial = nullptr;
     bool m_alongsideAttached = false;
     bool m_opaquesDrawn = false;
+    bool m_lastPassRunning = false; // the queue's last pass runs, after the transparent objects
+    BlitProgram* m_copyOverlay = nullptr; // an overlay to draw during the copy to the destination
+    const core::Material* m_copyOverlayMaterial = nullptr;
     std::vector<Temporary> m_temporaries;
     std::vector<Global> m_globals;
     std::vector<BlitProgram> m_blits;

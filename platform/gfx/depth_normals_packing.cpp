@@ -21,12 +21,14 @@ vec4 packDepthNormal(vec3 n, float depth) {
     float hi = floor(e / 256.0);
     return vec4(p * 0.5 + 0.5, hi / 255.0, (e - hi * 256.0) / 255.0);
 }
-vec3 unpackNormal(vec4 t) {
+vec3 unpackNormalUnscaled(vec4 t) {
     vec2 f = t.xy * 2.0 - 1.0;
     vec3 n = vec3(f, 1.0 - abs(f.x) - abs(f.y));
     n.xy -= octSign(n.xy) * max(-n.z, 0.0);
-    return normalize(n);
+    return n;
 }
+vec3 unpackNormal(vec4 t) { return normalize(unpackNormalUnscaled(t)); }
+float depthCode(vec4 t) { return dot(t.zw, vec2(65280.0, 255.0) / 65535.0); }
 float packedDepthCode(vec4 t) { return (floor(t.z * 255.0 + 0.5) * 256.0 + floor(t.w * 255.0 + 0.5)) / 65535.0; }
 float unpackInverseDepth(vec4 t) { float e = packedDepthCode(t); return e / (1.0 - e); }
 float unpackDepth(vec4 t) { float e = packedDepthCode(t); return e > 0.0 ? kDepthNormalsScale * (1.0 - e) / e : 0.0; }

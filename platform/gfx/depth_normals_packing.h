@@ -13,6 +13,10 @@ namespace platform::gfx {
 //   vec3 unpackNormal(vec4 t)                  - the unit normal; meaningless where nothing is drawn
 //   float unpackInverseDepth(vec4 t)           - proportional to 1 / depth; 0 where nothing is drawn
 //   float unpackDepth(vec4 t)                  - the depth; 0 where nothing is drawn
+// and cheaper forms for readers of many texels a pixel:
+//   vec3 unpackNormalUnscaled(vec4 t)          - the normal before normalize() (never zero)
+//   float depthCode(vec4 t)                    - e = 1 / (1 + depth / 8), 0 where nothing is drawn,
+//                                                so that the inverse depth (times 8) is e / (1 - e)
 // A texel left at the clear value, all zero, means nothing opaque was drawn there.
 extern const char* const kDepthNormalsPackingGlsl;
 

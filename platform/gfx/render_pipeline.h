@@ -77,7 +77,9 @@ public:
     virtual bool drawOpaquesAlongside(RenderTarget& /*target*/, const core::Material& /*overrideMaterial*/) { return false; }
     // Draws `source` over all of `destination` through `material` (null: a plain copy). With an
     // overlay material (RenderPipeline::registerBlitShader) `destination` may be `source`: the
-    // material is then blended over the image in place.
+    // material is then blended over the image in place; over the camera's image, by the camera's
+    // last pass after the transparent objects, it may instead be drawn as the image is copied to
+    // the camera's destination (the same picture arrives there).
     virtual void blit(RenderTarget& source, RenderTarget& destination, const core::Material* material, int passIndex) = 0;
     // Whether `material`'s shader is an overlay, drawn over the image in place.
     virtual bool isOverlay(const core::Material& /*material*/) const { return false; }
@@ -152,18 +154,21 @@ public:
     void notifyEndCameraRendering(const CameraRendered& rendered);
 
     // Full-screen shaders that blit materials name: fragment source with no #version line (the
-    // program adds the dialect's, see shaderSource) reading `vUv` and `_MainTex`, writing
-    // `fragColor`; other samplers are global textures by name. An overlay shader reads no
-    // `_MainTex`: it is drawn over the image itself, its `fragColor` blended by its alpha (a pixel
-    // it discards stays as it was), so that a pass that changes few pixels neither copies nor
-    // rewrites the others.
+    // program adds the dialect's, see shaderSource). A Replace shader reads `vUv` and `_MainTex`
+    // and writes `fragColor`; other samplers are global textures by name. An Overlay shader reads
+    // no `_MainTex` and has no main(): it defines `vec4 overlay()`, the colour it puts over the
+    // image at gl_FragCoord and how much of it (alpha), and may end with `OVERLAY_KEEP;` where it
+    // leaves the pixel as it is (alpha 0 does the same). It is drawn over the image in place, so
+    // that a pass that changes few pixels neither copies nor rewrites the others, or, when it is
+    // a camera's last pass and after the transparent objects, while the image is copied to the
+    // camera's destination, saving a drawing of the whole target.
     //
-    // An overlay may come with a tile test, so that it is drawn only where it can change the image:
-    // a fragment shader (same dialect and globals, no `_MainTex`) run once per kOverlayTile x
-    // kOverlayTile pixels, which finds its tile (in tiles from the bottom left) with the function
-    // `ivec2 overlayTile()` put before it, and writes a red above zero for a tile where some pixel
-    // may be drawn. It must err only towards drawing: a tile it passes over keeps the
-    // image as it is. The overlay itself then reads gl_FragCoord, not `vUv`.
+    // An overlay may come with a tile test, so that it is drawn in place only where it can change
+    // the image: a fragment shader (same dialect and globals, no `_MainTex`) run once per
+    // kOverlayTile x kOverlayTile pixels, which finds its tile (in tiles from the bottom left)
+    // with the function `ivec2 overlayTile()` put before it, and writes a red above zero for a
+    // tile where some pixel may be drawn. It must err only towards drawing: a tile it passes over
+    // keeps the image as it is.
     enum class BlitKind { Replace, Overlay };
     static constexpr int kOverlayTile = 8;
     void registerBlitShader(std::string shaderName, std::string fragmentSource, BlitKind kind = BlitKind::Replace,

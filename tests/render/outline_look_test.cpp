@@ -12,10 +12,12 @@
 #include "platform/gfx/png_file.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/mesh_renderer.h"
+#include "render/blit_material_feature.h"
 
 namespace render_test {
 namespace {
 
+using platform::gfx::RenderPassEvent;
 using platform::scene::MeshRenderer;
 
 const std::filesystem::path kReference = std::filesystem::path(SCENTSTACK_TEST_DATA) / "render" / "outline_reference.png";
@@ -61,27 +63,37 @@ protected:
     }
 };
 
+// As the game has it, after the transparent objects and drawn as the image is copied to the
+// screen (the glass bottles then no longer tint the lines behind them: about 0.13% of the pixels
+// change), and at the blit feature's own default, over the opaque image and tile by tile.
 TEST_F(OutlineLook, TheOutlinedFrameMatchesTheReference) {
-    buildScene();
-    frame(); // targets and programs are made on the first frame
-    const platform::gfx::Image image = frame();
-    std::string error;
-    if (std::getenv("SCENTSTACK_WRITE_OUTLINE_REFERENCE")) {
-        ASSERT_TRUE(platform::gfx::writePng(kReference, image, error)) << error;
-        GTEST_SKIP() << "wrote " << kReference;
+    for (RenderPassEvent event : {RenderPassEvent::AfterRenderingTransparents, RenderPassEvent::AfterRenderingOpaques}) {
+        SCOPED_TRACE(static_cast<int>(event));
+        auto* outline = pipeline.feature<BlitMaterialFeature>();
+        ASSERT_NE(outline, nullptr);
+        outline->settings.renderEvent = event;
+        outline->create();
+        if (event == RenderPassEvent::AfterRenderingTransparents) buildScene();
+        frame(); // targets and programs are made on the first frame
+        const platform::gfx::Image image = frame();
+        std::string error;
+        if (std::getenv("SCENTSTACK_WRITE_OUTLINE_REFERENCE")) {
+            ASSERT_TRUE(platform::gfx::writePng(kReference, image, error)) << error;
+            GTEST_SKIP() << "wrote " << kReference;
+        }
+        platform::gfx::Image reference;
+        ASSERT_TRUE(platform::gfx::readPng(kReference, reference, error)) << error;
+        ASSERT_EQ(reference.size, image.size);
+        int ink = 0;
+        for (size_t i = 0; i < reference.rgba.size(); i += 4)
+            ink += reference.rgba[i] < 40 && reference.rgba[i + 1] < 40 && reference.rgba[i + 2] < 40;
+        const int pixels = image.size.x * image.size.y;
+        const int differing = differingPixels(image, reference);
+        RecordProperty(event == RenderPassEvent::AfterRenderingOpaques ? "differingAfterOpaques" : "differing", differing);
+        // The reference holds outlines worth comparing: a frame without them would not pass for it.
+        EXPECT_GT(ink, pixels / 200) << "the reference shows its outlines";
+        EXPECT_LE(differing, pixels / 200) << differing << " of " << pixels << " pixels differ by more than 8 levels";
     }
-    platform::gfx::Image reference;
-    ASSERT_TRUE(platform::gfx::readPng(kReference, reference, error)) << error;
-    ASSERT_EQ(reference.size, image.size);
-    int ink = 0;
-    for (size_t i = 0; i < reference.rgba.size(); i += 4)
-        ink += reference.rgba[i] < 40 && reference.rgba[i + 1] < 40 && reference.rgba[i + 2] < 40;
-    const int pixels = image.size.x * image.size.y;
-    const int differing = differingPixels(image, reference);
-    RecordProperty("differing", differing);
-    // The reference holds outlines worth comparing: a frame without them would not pass for it.
-    EXPECT_GT(ink, pixels / 200) << "the reference shows its outlines";
-    EXPECT_LE(differing, pixels / 200) << differing << " of " << pixels << " pixels differ by more than 8 levels";
 }
 
 // The comparison sees a frame without its outlines as different: the check can fail.

@@ -278,10 +278,9 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0 - texture(_MainTex, vUv).rgb, 1.0); })");
     pipeline.registerBlitShader("Test/RedOnTheLeft", R"(
 uniform vec4 _BaseColor;
-out vec4 fragColor;
-void main() {
-    if (gl_FragCoord.x > 270.0) discard;
-    fragColor = _BaseColor;
+vec4 overlay() {
+    if (gl_FragCoord.x > 270.0) OVERLAY_KEEP;
+    return _BaseColor;
 })",
                                 platform::gfx::RenderPipeline::BlitKind::Overlay);
     struct Case {
