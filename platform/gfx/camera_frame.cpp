@@ -6,7 +6,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/depth_normals_packing.h"
-#include "platform/gfx/gl.h"
 #include "platform/gfx/ui_renderer.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/render_texture.h"
@@ -120,12 +119,14 @@ constexpr const char* kOverlayImageSampler = "_OverlayImage";
 constexpr const char* kCopyShader = "Hidden/BlitCopy";
 constexpr const char* kTilesSampler = "_OverlayTiles";
 constexpr int kTile = RenderPipeline::kOverlayTile;
+// Full-screen passes test and write no depth and cull nothing.
+constexpr PipelineState kFullScreenState{DepthTest::Off, false, Blend::Off, Cull::Off, false};
+// What the scene renderer leaves for the passes and the UI, and a full-screen pass leaves again.
+constexpr PipelineState kLeftState{DepthTest::Less, true, Blend::Off, Cull::Off, false};
 
 } // namespace
 
-CameraFrame::~CameraFrame() {
-    if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
-}
+CameraFrame::~CameraFrame() = default;
 
 void CameraFrame::render(core::Engine& engine, RenderPipeline& pipeline, SceneRenderer& scene, UiRenderer& ui,
                          glm::ivec2 screenSize) {
@@ -133,9 +134,8 @@ void CameraFrame::render(core::Engine& engine, RenderPipeline& pipeline, SceneRe
     m_pipeline = &pipeline;
     m_scene = &scene;
     m_ui = &ui;
-    GLint screen = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screen);
-    m_screenFbo = static_cast<GLuint>(screen);
+    Device& device = scene.device();
+    m_screenFbo = device.boundFramebuffer();
 
     // Cameras that draw into textures first, lowest depth first, so the screen can show their images.
     m_textureCameras.clear();
@@ -156,13 +156,12 @@ void CameraFrame::render(core::Engine& engine, RenderPipeline& pipeline, SceneRe
         renderCamera(*main, nullptr, screenSize, true);
     } else {
         // The main camera draws elsewhere (or there is none): the screen shows the UI on black.
-        glBindFramebuffer(GL_FRAMEBUFFER, m_screenFbo);
-        glViewport(0, 0, screenSize.x, screenSize.y);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        device.bindFramebuffer(m_screenFbo, screenSize);
+        device.clear(screenSize, {0.0f, 0.0f, 0.0f, 1.0f});
         ui.render(engine, screenSize);
+        device.invalidate();
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_screenFbo);
+    device.bindFramebuffer(m_screenFbo, screenSize);
 }
 
 void CameraFrame::renderCamera(const scene::Camera& camera, scene::RenderTexture* texture, glm::ivec2 size, bool withUi) {
@@ -176,8 +175,7 @@ void CameraFrame::renderCamera(const scene::Camera& camera, scene::RenderTexture
         if (destination) {
             destination->bind();
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, m_screenFbo);
-            glViewport(0, 0, size.x, size.y);
+            m_scene->device().bindFramebuffer(m_screenFbo, size);
         }
     };
     m_view = cameraView(m_engine->scene(), camera, m_engine->time().now(), size);
@@ -206,7 +204,10 @@ void CameraFrame::renderCamera(const scene::Camera& camera, scene::RenderTexture
         m_alongside = nullptr;
         bindDestination();
     }
-    if (withUi) m_ui->render(*m_engine, size);
+    if (withUi) {
+        m_ui->render(*m_engine, size);
+        m_scene->device().invalidate();
+    }
     m_pipeline->notifyEndCameraRendering({camera, texture, destination, size});
 }
 
@@ -233,29 +234,20 @@ void CameraFrame::copyToDestination(RenderTarget* destination, glm::ivec2 size) 
         const std::string* source = m_pipeline->blitShader(p->shader);
         if (source) link(p->duringCopy, kFullScreenVertex, kOverlayDuringCopyHead + *source + kOverlayDuringCopyMain, p->shader);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_colour.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination ? destination->framebuffer() : m_screenFbo);
+    Device& device = m_scene->device();
+    device.invalidate();
+    const uint32_t to = destination ? destination->framebuffer() : m_screenFbo;
     if (!p || !p->duringCopy.program) {
-        if (p) {
-            // The overlay could not wait after all: drawn over the image first, as usual.
-            glBindFramebuffer(GL_FRAMEBUFFER, m_colour.framebuffer());
-            drawBlit(*p, m_colour, m_colour, m_copyOverlayMaterial);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_colour.framebuffer());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination ? destination->framebuffer() : m_screenFbo);
-        }
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // The overlay could not wait after all: drawn over the image first, as usual.
+        if (p) drawBlit(*p, m_colour, m_colour, m_copyOverlayMaterial);
+        device.copyFramebuffer(m_colour.framebuffer(), to, size);
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, destination ? destination->framebuffer() : m_screenFbo);
-    glViewport(0, 0, size.x, size.y);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
+    device.bindFramebuffer(to, size);
+    device.setState(kFullScreenState);
     bindInputs(p->duringCopy, m_colour, m_copyOverlayMaterial);
-    glBindVertexArray(m_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glEnable(GL_DEPTH_TEST);
+    device.drawFullScreen();
+    device.setState(kLeftState);
 }
 
 bool CameraFrame::drawOpaquesAlongside(RenderTarget& target, const core::Material& overrideMaterial) {
@@ -269,30 +261,17 @@ bool CameraFrame::drawOpaquesAlongside(RenderTarget& target, const core::Materia
 bool CameraFrame::beginDepthNormals() {
     if (!m_alongside || !m_bound) return false;
     // The camera's target with the texture as its second colour output, both written from here
-    // until endDepthNormals().
-    glBindFramebuffer(GL_FRAMEBUFFER, m_bound->framebuffer());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, m_alongside->colourTexture(), 0);
-    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    glDrawBuffers(2, both);
-    m_alongsideAttached = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (m_alongsideAttached) {
-        // Cleared here, with the camera's own clear just done, rather than as a frame of its own.
-        const GLfloat zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        glClearBufferfv(GL_COLOR, 1, zero);
-    }
+    // until endDepthNormals(); cleared here, with the camera's own clear just done, rather than as
+    // a frame of its own.
+    m_alongsideAttached = m_scene->device().attachSecondOutput(m_bound->framebuffer(), m_alongside->colourTexture());
     if (!m_alongsideAttached) {
-        endDepthNormals();
         warnOnce("Renderer: the driver cannot draw the depth-and-normals texture alongside the camera's image; "
                  "the opaque objects are drawn into it a second time");
     }
     return m_alongsideAttached;
 }
 
-void CameraFrame::endDepthNormals() {
-    const GLenum first = GL_COLOR_ATTACHMENT0;
-    glDrawBuffers(1, &first);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, 0, 0);
-}
+void CameraFrame::endDepthNormals() { m_scene->device().detachSecondOutput(); }
 
 void CameraFrame::afterOpaques() {
     m_opaquesDrawn = true;
@@ -320,10 +299,7 @@ bool CameraFrame::ensurePrograms() {
     m_uModelView = device.uniformLocation(m_depthNormals, "uModelView");
     m_uProjection = device.uniformLocation(m_depthNormals, "uProjection");
     m_uNormal = device.uniformLocation(m_depthNormals, "uNormal");
-    glGenVertexArrays(1, &m_emptyVao);
-    GLfloat pointSizes[2] = {1.0f, 1.0f};
-    glGetFloatv(GL_POINT_SIZE_RANGE, pointSizes);
-    m_tilePoints = pointSizes[1] >= float(kTile);
+    m_tilePoints = device.largestPoint() >= float(kTile);
     m_programsOk = true;
     return true;
 }
@@ -353,11 +329,7 @@ void CameraFrame::releaseTemporary(std::string_view name) {
 
 void CameraFrame::setRenderTarget(RenderTarget& target, bool clear, const core::Color& colour) {
     target.bind();
-    if (!clear) return;
-    glClearColor(colour.r, colour.g, colour.b, colour.a);
-    glClearDepthf(1.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (clear) m_scene->device().clear(target.size(), {colour.r, colour.g, colour.b, colour.a});
 }
 
 void CameraFrame::drawOpaques(const core::Material& overrideMaterial) {
@@ -385,10 +357,7 @@ void CameraFrame::drawOpaques(const core::Material& overrideMaterial) {
 void CameraFrame::blit(RenderTarget& source, RenderTarget& destination, const core::Material* material, int /*passIndex*/) {
     // Every blit shader has one pass, so any pass index (-1: all) draws it.
     if (!material && source.size() == destination.size()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination.framebuffer());
-        glBlitFramebuffer(0, 0, source.size().x, source.size().y, 0, 0, source.size().x, source.size().y,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        m_scene->device().copyFramebuffer(source.framebuffer(), destination.framebuffer(), source.size());
         return;
     }
     BlitProgram* p = blitProgram(material ? std::string_view(material->shader) : std::string_view(kCopyShader));
@@ -404,24 +373,19 @@ void CameraFrame::blit(RenderTarget& source, RenderTarget& destination, const co
 }
 
 void CameraFrame::drawBlit(BlitProgram& p, RenderTarget& source, RenderTarget& destination, const core::Material* material) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
+    // Targets are made and bound behind the device's back.
+    Device& device = m_scene->device();
+    device.invalidate();
     if (!p.tileTest.program || !drawOverlayTiles(p, source, destination, material)) {
         destination.bind();
-        if (p.overlay) {
-            glEnable(GL_BLEND);
-            // The image's own alpha stays.
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-        } else {
-            glDisable(GL_BLEND);
-        }
+        PipelineState state = kFullScreenState;
+        // An overlay keeps the image's own alpha.
+        if (p.overlay) state.blend = Blend::Overlay;
+        device.setState(state);
         bindInputs(p.full, source, material);
-        glBindVertexArray(m_emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        device.drawFullScreen();
     }
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
+    device.setState(kLeftState);
 }
 
 bool CameraFrame::drawOverlayTiles(BlitProgram& p, RenderTarget& source, RenderTarget& target, const core::Material* material) {
@@ -431,51 +395,46 @@ bool CameraFrame::drawOverlayTiles(BlitProgram& p, RenderTarget& source, RenderT
     while (tiles / strip > 2048) strip *= 2; // within any driver's texture size
     if (!m_tilePoints || !m_tiles.ensure({strip, (tiles + strip - 1) / strip}, 0)) return false;
     Device& device = m_scene->device();
+    device.invalidate();
     // The test, a texel a tile.
     m_tiles.bind();
-    glDisable(GL_BLEND);
+    device.setState(kFullScreenState);
     bindInputs(p.tileTest, source, material);
-    glUniform2i(device.uniformLocation(p.tileTest.program, "_OverlayGrid"), grid.x, grid.y);
-    glUniform1i(device.uniformLocation(p.tileTest.program, "_OverlayStrip"), strip);
-    glBindVertexArray(m_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    device.setUniform(p.tileTestGrid, grid);
+    device.setUniform(p.tileTestStrip, strip);
+    device.drawFullScreen();
     // The overlay on the tiles it passed: a viewport over the whole grid puts every tile's point
     // inside it; what falls beyond the target is not drawn.
-    target.bind();
-    glViewport(0, 0, grid.x * kTile, grid.y * kTile);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    device.bindFramebuffer(target.framebuffer(), grid * kTile);
+    PipelineState state = kFullScreenState;
+    state.blend = Blend::Overlay;
+    device.setState(state);
     const int unit = bindInputs(p.tileDraw, source, material);
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(GL_TEXTURE_2D, m_tiles.colourTexture());
-    glUniform1i(p.tiles, unit);
-    glUniform2i(device.uniformLocation(p.tileDraw.program, "_OverlayGrid"), grid.x, grid.y);
-    glUniform1i(device.uniformLocation(p.tileDraw.program, "_OverlayStrip"), strip);
-    glUniform1f(device.uniformLocation(p.tileDraw.program, "uTileSize"), float(kTile));
-    glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_PROGRAM_POINT_SIZE);
-    glDrawArrays(GL_POINTS, 0, tiles);
-    glDisable(GL_PROGRAM_POINT_SIZE);
-    glViewport(0, 0, target.size().x, target.size().y);
+    device.bindTexture(unit, Device::wrapTexture(m_tiles.colourTexture()));
+    device.setUniform(p.tiles, unit);
+    device.setUniform(p.tileDrawGrid, grid);
+    device.setUniform(p.tileDrawStrip, strip);
+    device.setUniform(p.tileSize, float(kTile));
+    device.drawPoints(tiles);
+    target.bind();
     return true;
 }
 
 int CameraFrame::bindInputs(const ShaderBinding& binding, const RenderTarget& source, const core::Material* material) {
-    glUseProgram(m_scene->device().glName(binding.program));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, source.colourTexture());
-    glUniform1i(binding.mainTex, 0);
-    if (material) glUniform4f(binding.baseColor, material->baseColor.r, material->baseColor.g, material->baseColor.b, material->baseColor.a);
-    glUniform2f(binding.texelSize, 1.0f / float(source.size().x), 1.0f / float(source.size().y));
+    Device& device = m_scene->device();
+    device.useProgram(binding.program);
+    device.bindTexture(0, Device::wrapTexture(source.colourTexture()));
+    device.setUniform(binding.mainTex, 0);
+    if (material)
+        device.setUniform(binding.baseColor, glm::vec4(material->baseColor.r, material->baseColor.g, material->baseColor.b, material->baseColor.a));
+    device.setUniform(binding.texelSize, 1.0f / glm::vec2(source.size()));
     int unit = 1;
     for (const auto& [name, location] : binding.samplers) {
         const RenderTarget* global = globalTexture(name);
-        glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, global ? global->colourTexture() : 0);
-        glUniform1i(location, unit);
+        device.bindTexture(unit, Device::wrapTexture(global ? global->colourTexture() : 0));
+        device.setUniform(location, unit);
         ++unit;
     }
-    glActiveTexture(GL_TEXTURE0);
     return unit;
 }
 
@@ -509,7 +468,13 @@ CameraFrame::BlitProgram* CameraFrame::blitProgram(std::string_view shader) {
             link(draw, kTilePointsVertex, fragment, p.shader + " (on tiles)")) {
             p.tileTest = std::move(test);
             p.tileDraw = std::move(draw);
-            p.tiles = m_scene->device().uniformLocation(p.tileDraw.program, kTilesSampler);
+            const Device& device = m_scene->device();
+            p.tiles = device.uniformLocation(p.tileDraw.program, kTilesSampler);
+            p.tileDrawGrid = device.uniformLocation(p.tileDraw.program, "_OverlayGrid");
+            p.tileDrawStrip = device.uniformLocation(p.tileDraw.program, "_OverlayStrip");
+            p.tileSize = device.uniformLocation(p.tileDraw.program, "uTileSize");
+            p.tileTestGrid = device.uniformLocation(p.tileTest.program, "_OverlayGrid");
+            p.tileTestStrip = device.uniformLocation(p.tileTest.program, "_OverlayStrip");
         }
     }
     return &p;
@@ -527,19 +492,10 @@ bool CameraFrame::link(ShaderBinding& binding, const char* vertex, const std::st
     if (binding.mainTex < 0) binding.mainTex = device.uniformLocation(program, kOverlayImageSampler);
     binding.baseColor = device.uniformLocation(program, "_BaseColor");
     binding.texelSize = device.uniformLocation(program, "_TexelSize");
-    const GLuint id = device.glName(program);
     // Every other sampler reads the global texture of its name.
-    GLint count = 0;
-    glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
-    for (GLint i = 0; i < count; ++i) {
-        char name[128] = {};
-        GLint size = 0;
-        GLenum type = 0;
-        glGetActiveUniform(id, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
-        const std::string_view n(name);
-        if (type == GL_SAMPLER_2D && n != "_MainTex" && n != kTilesSampler && n != kOverlayImageSampler)
-            binding.samplers.emplace_back(name, device.uniformLocation(program, name));
-    }
+    for (const std::string& name : device.samplerUniforms(program))
+        if (name != "_MainTex" && name != kTilesSampler && name != kOverlayImageSampler)
+            binding.samplers.emplace_back(name, device.uniformLocation(program, name.c_str()));
     binding.program = program;
     return true;
 }

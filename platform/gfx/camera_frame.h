@@ -74,6 +74,7 @@ private:
         // only on the tiles it passed, one point sprite a tile.
         ShaderBinding tileTest, tileDraw;
         int tiles = -1; // tileDraw's sampler of the tile texture
+        int tileDrawGrid = -1, tileDrawStrip = -1, tileSize = -1, tileTestGrid = -1, tileTestStrip = -1;
     };
 
     void renderCamera(const scene::Camera& camera, scene::RenderTexture* texture, glm::ivec2 size, bool withUi);
@@ -120,7 +121,6 @@ private:
     std::vector<std::string> m_warned;
     ProgramHandle m_depthNormals;
     int m_uModelView = -1, m_uProjection = -1, m_uNormal = -1;
-    uint32_t m_emptyVao = 0;
     RenderTarget m_tiles; // the overlay tile test's answers, a texel a tile
     bool m_tilePoints = false; // point sprites as large as a tile are drawn
     uint32_t m_screenFbo = 0; // the framebuffer bound when the frame began (the window's)

@@ -224,4 +224,87 @@ void Device::invalidate() {
     m_activeUnit = -1;
 }
 
+// ---- Full-screen passes and the camera's targets (the render pipeline's frame) ----
+
+Device::EmptyVertexArray::~EmptyVertexArray() {
+    if (id) glDeleteVertexArrays(1, &id);
+}
+
+uint32_t Device::boundFramebuffer() const {
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    return static_cast<uint32_t>(bound);
+}
+
+void Device::bindFramebuffer(uint32_t framebuffer, glm::ivec2 viewport) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, viewport.x, viewport.y);
+}
+
+void Device::copyFramebuffer(uint32_t from, uint32_t to, glm::ivec2 size) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+bool Device::attachSecondOutput(uint32_t framebuffer, uint32_t texture) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, texture, 0);
+    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, both);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        detachSecondOutput();
+        return false;
+    }
+    const GLfloat zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glClearBufferfv(GL_COLOR, 1, zero);
+    return true;
+}
+
+void Device::detachSecondOutput() {
+    const GLenum first = GL_COLOR_ATTACHMENT0;
+    glDrawBuffers(1, &first);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, 0, 0);
+}
+
+void Device::setUniform(int location, float value) { glUniform1f(location, value); }
+void Device::setUniform(int location, glm::ivec2 value) { glUniform2i(location, value.x, value.y); }
+
+std::vector<std::string> Device::samplerUniforms(ProgramHandle program) const {
+    std::vector<std::string> names;
+    const GLuint id = glName(program);
+    GLint count = 0;
+    glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char name[128] = {};
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(id, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+        if (type == GL_SAMPLER_2D) names.emplace_back(name);
+    }
+    return names;
+}
+
+void Device::drawFullScreen() {
+    if (!m_emptyVertexArray.id) glGenVertexArrays(1, &m_emptyVertexArray.id);
+    bindVertexArray(VertexArrayHandle{m_emptyVertexArray.id});
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void Device::drawPoints(int count) {
+    if (!m_emptyVertexArray.id) glGenVertexArrays(1, &m_emptyVertexArray.id);
+    bindVertexArray(VertexArrayHandle{m_emptyVertexArray.id});
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glDrawArrays(GL_POINTS, 0, count);
+    glDisable(GL_PROGRAM_POINT_SIZE);
+}
+
+float Device::largestPoint() const {
+    GLfloat range[2] = {1.0f, 1.0f};
+    glGetFloatv(GL_POINT_SIZE_RANGE, range);
+    return range[1];
+}
+
+// ---- (end of the full-screen pass block) ----
+
 } // namespace platform::gfx

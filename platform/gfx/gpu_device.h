@@ -119,7 +119,38 @@ public:
     void invalidate();
     const DeviceCounters& counters() const { return m_counters; }
 
+    // ---- Full-screen passes and the camera's targets (the render pipeline's frame) ----
+    // Framebuffers by GL name (a render target's, or 0 and the like for the window's).
+    uint32_t boundFramebuffer() const;
+    // Binds `framebuffer` for drawing with a viewport of `viewport` from the bottom left.
+    void bindFramebuffer(uint32_t framebuffer, glm::ivec2 viewport);
+    // Copies the colour of `from` into `to`, both at least `size`, pixel for pixel.
+    void copyFramebuffer(uint32_t from, uint32_t to, glm::ivec2 size);
+    // Gives `framebuffer` (bound after) `texture` as its second colour output, both written from
+    // then on, and clears that to zero; false (and nothing attached) when the driver refuses.
+    bool attachSecondOutput(uint32_t framebuffer, uint32_t texture);
+    // Takes the second output off the bound framebuffer again.
+    void detachSecondOutput();
+    void setUniform(int location, float value);
+    void setUniform(int location, glm::ivec2 value);
+    // The sampler uniforms of `program` by name (for binding textures by their names).
+    std::vector<std::string> samplerUniforms(ProgramHandle program) const;
+    // One triangle over the whole viewport, from the vertex number alone (no vertex data).
+    void drawFullScreen();
+    // `count` points, each as large as its vertex shader's gl_PointSize.
+    void drawPoints(int count);
+    // The largest point a vertex shader may ask for.
+    float largestPoint() const;
+
 private:
+    // The vertex array of the draws with no vertex data, made on first use.
+    struct EmptyVertexArray {
+        uint32_t id = 0;
+        ~EmptyVertexArray();
+    } m_emptyVertexArray;
+
+    // ---- (end of the full-screen pass block) ----
+
     static constexpr int kTextureUnits = 8;
     static constexpr uint32_t kUnknown = ~0u;
     std::vector<std::unique_ptr<GlProgram>> m_programs; // ProgramHandle n is m_programs[n - 1]
