@@ -294,14 +294,23 @@ void Device::drawFullScreen() {
 void Device::drawPoints(int count) {
     if (!m_emptyVertexArray.id) glGenVertexArrays(1, &m_emptyVertexArray.id);
     bindVertexArray(VertexArrayHandle{m_emptyVertexArray.id});
+#ifdef SCENTSTACK_GLES
+    // Points always take their size from the vertex shader there.
+    glDrawArrays(GL_POINTS, 0, count);
+#else
     glEnable(GL_PROGRAM_POINT_SIZE);
     glDrawArrays(GL_POINTS, 0, count);
     glDisable(GL_PROGRAM_POINT_SIZE);
+#endif
 }
 
 float Device::largestPoint() const {
     GLfloat range[2] = {1.0f, 1.0f};
+#ifdef SCENTSTACK_GLES
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
+#else
     glGetFloatv(GL_POINT_SIZE_RANGE, range);
+#endif
     return range[1];
 }
 
