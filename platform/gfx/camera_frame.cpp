@@ -240,7 +240,19 @@ void CameraFrame::copyToDestination(RenderTarget* destination, glm::ivec2 size) 
     if (!p || !p->duringCopy.program) {
         // The overlay could not wait after all: drawn over the image first, as usual.
         if (p) drawBlit(*p, m_colour, m_colour, m_copyOverlayMaterial);
-        device.copyFramebuffer(m_colour.framebuffer(), to, size);
+        // A full-screen copy shader rather than the driver's framebuffer copy, which llvmpipe
+        // does not share out among its threads as well.
+        BlitProgram* copy = blitProgram(kCopyShader);
+        if (!copy || !copy->full.program) {
+            device.copyFramebuffer(m_colour.framebuffer(), to, size);
+            return;
+        }
+        p = copy;
+        device.bindFramebuffer(to, size);
+        device.setState(kFullScreenState);
+        bindInputs(p->full, m_colour, nullptr);
+        device.drawFullScreen();
+        device.setState(kLeftState);
         return;
     }
     device.bindFramebuffer(to, size);
