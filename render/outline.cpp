@@ -22,16 +22,21 @@ vec4 overlay() {
     vec4 r = textureOffset(_DepthNormalsTexture, uv, ivec2(1, 0));
     vec4 d = textureOffset(_DepthNormalsTexture, uv, ivec2(0, -1));
     vec4 u = textureOffset(_DepthNormalsTexture, uv, ivec2(0, 1));
-    // Inverse depth (times 8) is e / (1 - e); nothing drawn is 0, infinitely far.
-    float ec = depthCode(c);
-    vec4 e = vec4(depthCode(l), depthCode(r), depthCode(d), depthCode(u));
-    float ic = ec / (1.0 - ec);
-    vec4 i = e / (1.0 - e);
     // Inverse depth changes linearly across a flat face on screen, so its second difference is
-    // zero inside a face, however steeply it is seen, and large across a silhouette.
-    float lap = abs(i.x + i.y - 2.0 * ic) + abs(i.z + i.w - 2.0 * ic);
-    float nearest = max(ic, max(max(i.x, i.y), max(i.z, i.w)));
-    float depthEdge = nearest > 0.0 ? lap / nearest : 0.0;
+    // zero inside a face, however steeply it is seen, and large across a silhouette; it is taken
+    // relative to the nearest of the five. Inverse depth (times 8) is e / (1 - e), 0 where
+    // nothing is drawn (infinitely far): with a = 1 - e the differences are put over common
+    // denominators, leaving one division instead of six.
+    float ec = depthCode(c), ac = 1.0 - ec;
+    vec4 e = vec4(depthCode(l), depthCode(r), depthCode(d), depthCode(u));
+    vec4 a = 1.0 - e;
+    float across = (e.x * a.y + e.y * a.x) * ac - 2.0 * ec * a.x * a.y; // (il + ir - 2 ic) a.x a.y ac
+    float down = (e.z * a.w + e.w * a.z) * ac - 2.0 * ec * a.z * a.w;
+    float acrossUnder = a.x * a.y, downUnder = a.z * a.w;
+    float nearest = max(ec, max(max(e.x, e.y), max(e.z, e.w))); // the largest code is the nearest
+    float depthEdge = nearest > 0.0 ? (abs(across) * downUnder + abs(down) * acrossUnder) * (1.0 - nearest) /
+                                          (acrossUnder * downUnder * ac * nearest)
+                                    : 0.0;
     // Most pixels are inside a face: no step in depth, and packed normals so close to the
     // centre's that they cannot turn by the crease threshold (unpacking moves a normal by at most
     // sqrt(18) times the largest step of its packed components, doubled from [0, 1] to [-1, 1];
