@@ -117,7 +117,7 @@ Image readFramebuffer(glm::ivec2 size) {
     return image;
 }
 
-RenderTarget* targetOf(scene::RenderTexture& texture) {
+RenderTarget* targetOf(scene::RenderTexture& texture, Device* /*device*/) {
     auto* target = dynamic_cast<RenderTarget*>(texture.gpu());
     if (!target) {
         auto made = std::make_unique<RenderTarget>();

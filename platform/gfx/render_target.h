@@ -12,6 +12,8 @@
 
 namespace platform::gfx {
 
+class Device;
+
 // The colour formats the renderer's targets use.
 enum class TargetFormat { Rgba8, RgbaFloat16 };
 
@@ -26,6 +28,11 @@ public:
     // differ from what it has; `depthBits` 0 gives no depth buffer. Needs a current GL context.
     // False (and an empty target) when the driver refuses the combination.
     bool ensure(glm::ivec2 size, int depthBits, TargetFormat format = TargetFormat::Rgba8, bool linearFilter = false);
+    // The same on the drawing device that draws the frame (the one current GL context, for now).
+    bool ensure(Device& /*device*/, glm::ivec2 size, int depthBits, TargetFormat format = TargetFormat::Rgba8,
+                bool linearFilter = false) {
+        return ensure(size, depthBits, format, linearFilter);
+    }
     // Frees the GL objects now.
     void release();
 
@@ -62,6 +69,6 @@ void flipRows(std::vector<uint8_t>& rgba, glm::ivec2 size);
 
 // The render target behind `texture`, made on first use and remade when its size changed.
 // Null when the driver refuses it.
-RenderTarget* targetOf(scene::RenderTexture& texture);
+RenderTarget* targetOf(scene::RenderTexture& texture, Device* device = nullptr);
 
 } // namespace platform::gfx
