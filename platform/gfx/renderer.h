@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/gfx/camera_frame.h"
+#include "platform/gfx/gpu_device.h"
 #include "platform/gfx/png_file.h"
 #include "platform/gfx/scene_renderer.h"
 #include "platform/gfx/ui_renderer.h"
@@ -28,6 +29,8 @@ public:
     // pipeline (its cameras, passes and notifications) when it has one.
     void render(core::Engine& engine, glm::ivec2 screenSize);
 
+    Device& device() { return m_device; }
+
     // The pixels of the bound framebuffer's colour (the back buffer of a window) of `size`,
     // rows from the top, as PNG files want them.
     static Image readPixels(glm::ivec2 size);
@@ -36,8 +39,10 @@ public:
 
 private:
     Renderer() = default;
-    SceneRenderer m_scene;
-    UiRenderer m_ui;
+    // First, so that it is made before and goes after everything that draws through it.
+    Device m_device;
+    SceneRenderer m_scene{m_device};
+    UiRenderer m_ui{m_device};
     CameraFrame m_frame;
 };
 
