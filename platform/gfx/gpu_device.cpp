@@ -215,13 +215,13 @@ void Device::bindTexture(int unit, TextureHandle texture) {
 }
 
 void Device::bindForEditing(uint32_t texture) {
-    if (m_activeUnit < 0) {
-        glActiveTexture(GL_TEXTURE0);
-        m_activeUnit = 0;
-    }
-    if (m_textures[m_activeUnit] == texture) return;
+    // Made outright rather than through the cache: textures are made and traded from within the
+    // camera frame's passes too, which bind textures of their own.
+    const int unit = m_activeUnit < 0 ? 0 : m_activeUnit;
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, texture);
-    m_textures[m_activeUnit] = texture;
+    m_activeUnit = unit;
+    m_textures[unit] = texture;
 }
 
 void Device::pointInstances(BufferHandle buffer, size_t byteOffset) {

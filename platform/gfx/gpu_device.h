@@ -230,12 +230,11 @@ private:
     static constexpr int kTextureUnits = 8;
     static constexpr uint32_t kUnknown = ~0u;
 
-    // Binds `texture` (a GL name) where its parameters can be set: through the cache, on the
-    // unit last made active.
+    // Binds `texture` (a GL name) so that its parameters can be set, and tells the cache.
     void bindForEditing(uint32_t texture);
+    // Sets the bound texture's filtering.
     void setFilter(TextureFilter filter);
-    // The bound target's framebuffer is read from or drawn into by `name` until the returned
-    // previous binding is put back.
+    // Binds `target` for reading: its size, and the read framebuffer to bind again after.
     bool readFrom(RenderTargetHandle target, glm::ivec2& size, uint32_t& previous);
 
     SlotTable<BufferHandle, BufferRecord> m_buffers;

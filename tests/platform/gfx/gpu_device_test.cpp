@@ -252,6 +252,22 @@ TEST_F(GpuDeviceTest, RenderTargetsAreDrawnIntoReadBackAndTradeTheirImages) {
     EXPECT_FALSE(device.createRenderTarget({{tooLarge, 1}, 0})) << "a target the driver cannot make is empty";
 }
 
+TEST_F(GpuDeviceTest, ATradeAfterGlWasBoundBehindTheDevicesBackFiltersTheTradedImagesOnly) {
+    // The camera frame's passes bind textures with GL of their own, then hand images over.
+    Device device;
+    const RenderTargetHandle a = device.createRenderTarget({{4, 4}, 0, TextureFormat::Rgba8, true});
+    const RenderTargetHandle b = device.createRenderTarget({{4, 4}, 0, TextureFormat::Rgba8, false});
+    const TextureHandle bystander = device.createTexture({1, 1}, nullptr, TextureFilter::Nearest);
+    const TextureHandle imageOfB = device.colourOf(b);
+    device.bindTexture(0, imageOfB);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, device.glName(bystander));
+    ASSERT_TRUE(device.swapColour(a, b));
+    device.invalidate();
+    EXPECT_EQ(minFilterOf(device, bystander), GL_NEAREST) << "a texture that was not traded keeps its filtering";
+    EXPECT_EQ(minFilterOf(device, imageOfB), GL_LINEAR) << "b's image now belongs to the linear target";
+}
+
 TEST_F(GpuDeviceTest, ARenderTargetIsRemadeOnlyWhenAskedForAnotherKindAndOutlivesItsDeviceSafely) {
     RenderTarget target;
     {
