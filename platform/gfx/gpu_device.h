@@ -5,7 +5,8 @@
 // texture binding already in place. Needs a current GL context for its whole life. Its parts:
 // gpu_device.cpp (state, bindings, buffers, vertex arrays, draws), gpu_device_textures.cpp,
 // gpu_device_targets.cpp (framebuffers and read-back) and gpu_programs.cpp (shaders).
-// GL drawn past the device (the inspector's GUI library) is followed by invalidate().
+// GL drawn past the device (the inspector's GUI library between frames, the camera frame's
+// passes until they draw through it) is followed by invalidate().
 #pragma once
 
 #include <cstddef>
