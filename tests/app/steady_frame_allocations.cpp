@@ -96,6 +96,31 @@ TEST(SteadyEngineFrames, ShowingHidingAndDestroyingAllocateNothing) {
     EXPECT_EQ(scene.each<Shown>().size(), 4u) << "every hidden one was shown and then destroyed";
 }
 
+// A scene's first destroys allocate nothing either: the destroy lists have room from the start,
+// so a level whose first loss comes late in the run (a stack's front meeting the finish line's
+// marker) does not allocate in that frame.
+TEST(SteadyEngineFrames, TheFirstDestroysOfASceneAllocateNothing) {
+    platform::core::Engine engine;
+    engine.log().setEcho(false);
+    platform::core::Scene& scene = engine.scene();
+    std::vector<platform::core::SceneObject*> doomed;
+    for (int i = 0; i < 3; ++i) {
+        platform::core::SceneObject& o = scene.createObject("Doomed" + std::to_string(i));
+        o.add<Shown>();
+        doomed.push_back(&o);
+    }
+    Shown& keeper = scene.createObject("Keeper").add<Shown>();
+    engine.runFrame(1.0f / 60); // everything starts
+    size_t next = 0;
+    keeper.step = [&] {
+        if (next < doomed.size()) engine.destroy(*doomed[next++]);
+    };
+    const long before = bench::allocations();
+    for (int i = 0; i < 4; ++i) engine.runFrame(1.0f / 60);
+    EXPECT_EQ(bench::allocations() - before, 0);
+    EXPECT_EQ(scene.each<Shown>().size(), 1u) << "the three were destroyed, one a frame";
+}
+
 struct Stretch {
     long quietFrames = 0;
     long allocations = 0;
