@@ -13,6 +13,7 @@
 #include "platform/ui/text_label.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
+#include "support/shipped_level.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ TEST_F(GameScreensRender, TheDefeatScreenShowsItsRetryButton) {
 // the middle (moved right by `shift` pixels at frame 740, as the time-win script does).
 class GameFinishRender : public GameScreensRender {
 protected:
+    // Level01, whose rows the held finger and the time-win shift were chosen for.
+    GameFinishRender() { storedProgress = test_support::progressPlaying("Level01"); }
     void playToTheFinish(float shift) {
         frames(20);
         const glm::vec2 middle{270.0f, 336.0f};
