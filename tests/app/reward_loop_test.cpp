@@ -46,8 +46,9 @@ TEST(CoinRule, BottlesTimesTheMultiplierAtLeastOnce) {
     EXPECT_EQ(CoinBank::paidMultiplier(4), 4);
 }
 
-// A finger held in the middle: level 1 ends on the tower, won.
-constexpr const char* kTowerWin = "20 down 270 336\n";
+// A finger held in the middle, stepping round level 1's last barrier and onto its last row (as
+// tests/data/runner/level1_tower_win.input does): the level ends on the tower, won.
+constexpr const char* kTowerWin = "20 down 270 336\n670 move 325 336\n790 move 356 336\n";
 
 struct Launch {
     explicit Launch(const std::filesystem::path& data, const char* script = kTowerWin) {
