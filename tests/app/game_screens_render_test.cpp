@@ -13,6 +13,7 @@
 #include "platform/ui/text_label.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
+#include "support/shipped_level.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ TEST_F(GameScreensRender, TheDefeatScreenShowsItsRetryButton) {
 // launch), the first round the last barrier (a time win), the second onto the last row (a tower).
 class GameFinishRender : public GameScreensRender {
 protected:
+    // Level01, whose rows the held finger and its steps were chosen for.
+    GameFinishRender() { storedProgress = test_support::progressPlaying("Level01"); }
     void playToTheFinish(glm::vec2 steps) {
         frames(20);
         const glm::vec2 middle{270.0f, 336.0f};
