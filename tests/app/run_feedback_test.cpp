@@ -28,6 +28,7 @@ constexpr const char* kHoldInTheMiddle = "20 down 270 336\n";
 class RunFeedback : public ::testing::Test {
 protected:
     void SetUp() override {
+        test_support::storeProgressPlaying(dir.path(), "Level01"); // its first rows lie down the middle
         engine = app::makeEngine({{}, dir.path(), 1});
         engine->log().setEcho(false);
         auto& input = engine->service<platform::input::InputService>();
