@@ -29,8 +29,6 @@ public:
     // pipeline (its cameras, passes and notifications) when it has one.
     void render(core::Engine& engine, glm::ivec2 screenSize);
 
-    Device& device() { return m_device; }
-
     // The pixels of the bound framebuffer's colour (the back buffer of a window) of `size`,
     // rows from the top, as PNG files want them.
     static Image readPixels(glm::ivec2 size);
