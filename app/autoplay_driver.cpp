@@ -8,6 +8,9 @@
 #include "app/scripted_input.h"
 #include "game/game_manager.h"
 #include "game/obstacle_hand_script.h"
+#include "game/perfume_script.h"
+#include "game/player_script.h"
+#include "platform/core/det_math.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_info.h"
@@ -32,18 +35,28 @@ constexpr float kLookAhead = 42.0f;
 constexpr float kHandSlide = 10.0f;
 // Clearance kept between the stack and a hazard (world units).
 constexpr float kHazardMargin = 0.6f;
+// How far from its aim the player may end up (the aim's error, the steering's overshoot): a lane
+// is judged by the worst within this distance of it.
+constexpr float kAimSlack = 0.5f;
+// The longest knock-back after a loss (the player cannot steer meanwhile).
+constexpr float kKnockBackSeconds = 0.6f;
 // The run speed, for how soon the stack meets what lies ahead.
 constexpr float kRunSpeed = 28.0f;
-// How fast the stack moves across under a dragged finger (world units a second), for how far
-// along the track it travels while crossing to a new lane.
-constexpr float kCrossSpeed = 20.0f;
 
 bool tagIs(const platform::core::SceneObject& o, const char* tag) { return o.tag() == tag; }
 
 } // namespace
 
 AutoplayDriver::AutoplayDriver(platform::input::InputService& input, platform::ui::UiSystem* ui, unsigned long seed)
-    : m_input(input), m_ui(ui), m_random(static_cast<uint64_t>(seed) * 2654435761u + 97u) {}
+    : m_input(input), m_ui(ui), m_random(static_cast<uint64_t>(seed) * 2654435761u + 97u) {
+    float lag = 0;
+    for (int k = 1; k < kMaxCarried; ++k) {
+        const float share = PerfumeScript::followShare(k);
+        m_stepShare[static_cast<size_t>(k)] = 1.0f - platform::core::detmath::pow(1.0f - share, kStepSeconds * 60.0f);
+        lag += 1.0f / (-platform::core::detmath::log(1.0f - share) * 60.0f);
+        m_followLag[static_cast<size_t>(k)] = lag;
+    }
+}
 
 bool AutoplayDriver::readFlag(const platform::core::SceneObject& o, const platform::core::FieldInfo* f) const {
     if (!f) return false;
@@ -219,21 +232,51 @@ void AutoplayDriver::look(platform::core::Engine& engine) {
     const float laneOffset = p.x - pt.localPosition().x;
     m_laneMin = laneOffset + GameManager::kLaneMin;
     m_laneMax = laneOffset + GameManager::kLaneMax;
-    m_stackCount = 0;
-    m_stackLength = 0;
-    m_seenCount = 0;
+    m_runSpeed = m_gm->PlayerSpeed > 1.0f ? m_gm->PlayerSpeed : kRunSpeed;
     const auto* tweens = engine.findService<platform::tween::TweenSystem>();
+    // A knock-back (a tween of the player) holds the player's x until it ends: a person sees the
+    // stack bounce back and knows it will run through the same stretch again.
+    const double now = engine.time().now();
+    if (tweens && tweens->isTweening(*m_player)) {
+        if (m_knockSeenAt < 0) m_knockSeenAt = now - 0.5 * m_reaction;
+        m_frozen = std::max(0.0f, kKnockBackSeconds - static_cast<float>(now - m_knockSeenAt));
+    } else {
+        m_knockSeenAt = -1;
+        m_frozen = 0;
+    }
+    // How fast the finger can carry the player across: its speed on the screen, in world units.
+    if (const auto* cam = m_gm->OrtoCam.get()) {
+        const glm::ivec2 screen = m_input.state().screenSize();
+        const glm::vec2 mid{0.5f * static_cast<float>(screen.x), 0.35f * static_cast<float>(screen.y)};
+        const float perPixel = std::abs(cam->screenToWorld(mid + glm::vec2(1, 0), 0.0f, screen).x -
+                                        cam->screenToWorld(mid, 0.0f, screen).x);
+        if (perPixel > 1e-7f) m_steerSpeed = std::clamp(m_fingerSpeed * static_cast<float>(screen.x) * perPixel * kDragGain, 2.0f, 200.0f);
+    }
+    // The stack in its own order: where each bottle sways depends on the one nearer the player.
+    m_carriedCount = 0;
+    m_stackLength = 0;
+    if (const auto* stack = m_player->get<PlayerScript>()) {
+        for (const auto& ref : stack->stack_list) {
+            const platform::core::SceneObject* b = ref.get();
+            if (!b || m_carriedCount >= kMaxCarried) continue;
+            const glm::vec3 q = b->transform().position();
+            m_carried[static_cast<size_t>(m_carriedCount++)] = {q.x, q.z};
+            m_stackLength = std::max(m_stackLength, q.z - m_playerZ - kStackFirstAhead);
+            Seen s{};
+            if (extentOf(*b, s)) {
+                m_bottleHalfWidth = std::clamp(0.5f * (s.xMax - s.xMin), 0.2f, 2.0f);
+                m_bottleHalfDepth = std::clamp(0.5f * (s.zMax - s.zMin), 0.2f, 2.0f);
+            }
+        }
+    }
+    m_stackCount = m_carriedCount;
+    m_seenCount = 0;
     for (const auto& owned : engine.scene().objects()) {
         const platform::core::SceneObject& o = *owned;
         if (o.destroyRequested() || !o.activeInHierarchy() || &o == m_player.get()) continue;
         Seen s{};
         if (tagIs(o, "Perfume")) {
-            if (readFlag(o, m_isPicked)) {
-                ++m_stackCount;
-                m_stackLength = std::max(m_stackLength, o.transform().position().z - m_playerZ);
-                if (extentOf(o, s)) m_bottleHalfWidth = std::clamp(0.5f * (s.xMax - s.xMin), 0.2f, 2.0f);
-                continue;
-            }
+            if (readFlag(o, m_isPicked)) continue;
             if (readFlag(o, m_isSold) || readFlag(o, m_isDeposited) || readFlag(o, m_isStolen) || readFlag(o, m_isFinished)) continue;
             s.kind = Seen::Kind::Bottle;
         } else if (tagIs(o, "Obstacle")) {
@@ -248,10 +291,12 @@ void AutoplayDriver::look(platform::core::Engine& engine) {
             continue;
         }
         extentOf(o, s);
+        s.restMin = s.xMin;
+        s.restMax = s.xMax;
         if (s.zMax < m_playerZ - 1.0f || s.zMin > m_playerZ + kStackFirstAhead + m_stackLength + kLookAhead) continue;
         if (s.kind == Seen::Kind::Hand) {
-            // A waiting hand slides once across the track when the player comes near: it blocks
-            // its whole path. One with a bottle pulls away and is no more danger.
+            // A waiting hand slides once across the track when the player comes near: from then
+            // on it blocks its whole path. One with a bottle pulls away and is no more danger.
             const auto* hand = o.get<ObstacleHandScript>();
             if (hand && hand->i_stole_it) continue;
             const bool waiting = hand && hand->Timer <= 0.0f;
@@ -261,6 +306,14 @@ void AutoplayDriver::look(platform::core::Engine& engine) {
                 const float dir = (hand->onRight ? -1.0f : 1.0f) * (inwards ? 1.0f : -1.0f);
                 if (dir < 0) s.xMin -= kHandSlide;
                 else s.xMax += kHandSlide;
+                if (waiting && !moving) {
+                    // It moves when the player is within its reach (measured in 3D).
+                    const glm::vec3 h = o.transform().position();
+                    const float across = (h.x - p.x) * (h.x - p.x) + (h.y - p.y) * (h.y - p.y);
+                    const float reach2 = ObstacleHandScript::kReach * ObstacleHandScript::kReach;
+                    const float along = across < reach2 ? std::sqrt(reach2 - across) : 0.0f;
+                    s.activeIn = std::max(0.0f, (h.z - along - p.z) / m_runSpeed);
+                }
             }
         }
         if (m_seenCount < kMaxSeen) m_seen[static_cast<size_t>(m_seenCount++)] = s;
@@ -272,65 +325,138 @@ void AutoplayDriver::look(platform::core::Engine& engine) {
     m_playerHalfWidth = std::clamp(playerHalf, 0.2f, 3.0f);
 }
 
+float AutoplayDriver::candidate(int i) const {
+    return m_laneMin + (m_laneMax - m_laneMin) * static_cast<float>(i) / (kCandidates - 1);
+}
+
+int AutoplayDriver::simulate(float x, float seconds) {
+    const int steps = std::clamp(static_cast<int>(std::ceil(seconds / kStepSeconds)) + 1, 1, kSteps);
+    const int n = std::max(m_carriedCount, 1);
+    // With nothing carried, the first bottle picked up would ride beside the player.
+    std::array<float, kMaxCarried> bx{};
+    for (int k = 0; k < n; ++k) bx[static_cast<size_t>(k)] = m_carriedCount ? m_carried[static_cast<size_t>(k)].x : m_playerX + kStackSideOffset;
+    float px = m_playerX;
+    const float maxMove = m_steerSpeed * kStepSeconds;
+    for (int step = 0; step < steps; ++step) {
+        m_simPlayer[static_cast<size_t>(step)] = px;
+        std::copy(bx.begin(), bx.begin() + n, m_simBottles[static_cast<size_t>(step)].begin());
+        // The finger heads for x at once (once a knock-back lets it); the bottles follow.
+        if (static_cast<float>(step) * kStepSeconds >= m_frozen) px += std::clamp(x - px, -maxMove, maxMove);
+        bx[0] = px + kStackSideOffset;
+        for (int k = 1; k < n; ++k)
+            bx[static_cast<size_t>(k)] += (bx[static_cast<size_t>(k - 1)] - bx[static_cast<size_t>(k)]) * m_stepShare[static_cast<size_t>(k)];
+    }
+    return steps;
+}
+
+float AutoplayDriver::scoreOf(float x, int steps) const {
+    const int n = std::max(m_carriedCount, 1);
+    const float v = m_runSpeed;
+    const float col = x + kStackSideOffset;
+    float score = -0.4f * std::abs(x - m_targetX) - 0.1f * std::abs(x - m_playerX);
+    auto stepAt = [&](float t) { return std::clamp(static_cast<int>(std::lround(t / kStepSeconds)), 0, steps - 1); };
+    // When the stack has run `d` further (it stands still while knocked back).
+    auto timeTo = [&](float d) { return d <= 0.0f ? 0.0f : m_frozen + d / v; };
+    auto zOf = [&](int k) { return m_carriedCount ? m_carried[static_cast<size_t>(k)].y : m_playerZ + kStackFirstAhead; };
+    // The worst loss: bottles from the lowest entry hit on (those ahead of a lost bottle scatter).
+    float worstLoss = 0;
+    for (int h = 0; h < m_seenCount; ++h) {
+        const Seen& s = m_seen[static_cast<size_t>(h)];
+        const float ahead = std::max(0.0f, s.zMin - m_playerZ);
+        const float nearness = 1.0f / (1.0f + ahead / 25.0f);
+        switch (s.kind) {
+        case Seen::Kind::Bottle: {
+            // The player's body picks it up, and every carried bottle it meets; with nothing
+            // carried, the body alone.
+            const float bz = 0.5f * (s.zMin + s.zMax);
+            bool gathered = false;
+            if (bz >= m_playerZ) {
+                const float px = m_simPlayer[static_cast<size_t>(stepAt(timeTo(bz - m_playerZ)))];
+                gathered = s.xMax >= px - m_playerHalfWidth && s.xMin <= px + m_playerHalfWidth;
+            }
+            for (int k = 0; k < m_carriedCount && !gathered; ++k) {
+                const float z = zOf(k);
+                if (z > bz + m_bottleHalfDepth) continue;
+                const float bxk = m_simBottles[static_cast<size_t>(stepAt(timeTo(bz - z)))][static_cast<size_t>(k)];
+                gathered = s.xMax >= bxk - m_bottleHalfWidth && s.xMin <= bxk + m_bottleHalfWidth;
+            }
+            if (gathered) score += 10.0f * nearness;
+            break;
+        }
+        case Seen::Kind::Obstacle:
+        case Seen::Kind::Hand:
+        case Seen::Kind::Customer: {
+            // Only carried bottles meet these. An obstacle takes every bottle that runs into it;
+            // a hand or a customer the first one that comes, and each takes the bottles ahead of
+            // its own with it.
+            const float half = m_bottleHalfWidth + kHazardMargin;
+            int lowest = n;
+            float firstTime = 1e30f;
+            int first = -1;
+            for (int k = 0; k < n; ++k) {
+                const float z = zOf(k);
+                const float d1 = s.zMax + m_bottleHalfDepth - z;
+                if (d1 < 0.0f) continue;
+                const float t0 = timeTo(s.zMin - m_bottleHalfDepth - z);
+                const float t1 = timeTo(d1);
+                if (t0 > static_cast<float>(steps - 1) * kStepSeconds) continue;
+                for (int step = stepAt(t0); step <= stepAt(t1); ++step) {
+                    const float t = static_cast<float>(step) * kStepSeconds;
+                    const bool slid = s.kind == Seen::Kind::Hand && t >= s.activeIn;
+                    const float xMin = slid || s.kind != Seen::Kind::Hand ? s.xMin : s.restMin;
+                    const float xMax = slid || s.kind != Seen::Kind::Hand ? s.xMax : s.restMax;
+                    const float b = m_simBottles[static_cast<size_t>(step)][static_cast<size_t>(k)];
+                    if (b + half < xMin || b - half > xMax) continue;
+                    lowest = std::min(lowest, k);
+                    if (t < firstTime) {
+                        firstTime = t;
+                        first = k;
+                    }
+                    break;
+                }
+            }
+            if (first < 0) break;
+            const int from = s.kind == Seen::Kind::Obstacle ? lowest : first;
+            float lost = static_cast<float>(n - from);
+            if (m_carriedCount == 0) lost *= 0.5f; // only a bottle not yet picked up
+            // One met only after there is time to get clear of it (a reaction, the sway of the
+            // bottles that meet it) weighs less yet: a later plan can still steer away.
+            const float clearIn = m_reaction + 0.35f + m_followLag[static_cast<size_t>(from)] + (s.xMax - s.xMin + 2.0f * half) / m_steerSpeed;
+            const float soon = firstTime > clearIn + 0.4f ? 0.35f : 1.0f;
+            worstLoss = std::max(worstLoss, soon * lost);
+            score -= (s.kind == Seen::Kind::Obstacle ? 15.0f : 8.0f) * soon * (m_carriedCount ? 1.0f : 0.3f);
+            break;
+        }
+        case Seen::Kind::Station:
+            if (s.xMax >= col - m_bottleHalfWidth && s.xMin <= col + m_bottleHalfWidth) score += 3.0f * nearness;
+            break;
+        }
+    }
+    return score - 14.0f * worstLoss;
+}
+
 void AutoplayDriver::plan() {
-    const float front = m_playerZ + kStackFirstAhead + m_stackLength;
+    // Far enough ahead that the whole stack passes everything seen.
+    float farZ = m_playerZ;
+    for (int k = 0; k < m_seenCount; ++k) farZ = std::max(farZ, m_seen[static_cast<size_t>(k)].zMax);
+    const float rearZ = m_carriedCount ? m_carried[0].y : m_playerZ + kStackFirstAhead;
+    const float seconds = m_frozen + std::max(0.0f, farZ + m_bottleHalfDepth - std::min(rearZ, m_playerZ)) / m_runSpeed;
+    std::array<float, kCandidates> scores{};
+    for (int i = 0; i < kCandidates; ++i) scores[static_cast<size_t>(i)] = scoreOf(candidate(i), simulate(candidate(i), seconds));
+    // A lane is only as good as its neighbours within the aim's error: the driver keeps clear
+    // of the edge of a loss rather than shaving it.
+    const float spacing = (m_laneMax - m_laneMin) / (kCandidates - 1);
+    const int reach = std::clamp(static_cast<int>(std::ceil(kAimSlack / spacing)), 0, 8);
     float bestScore = -1e30f;
     float best = std::clamp(m_targetX, m_laneMin, m_laneMax);
     for (int i = 0; i < kCandidates; ++i) {
-        const float x = m_laneMin + (m_laneMax - m_laneMin) * static_cast<float>(i) / (kCandidates - 1);
-        const float col = x + kStackSideOffset;
-        float score = -0.4f * std::abs(x - m_targetX) - 0.1f * std::abs(x - m_playerX);
-        for (int k = 0; k < m_seenCount; ++k) {
-            const Seen& s = m_seen[static_cast<size_t>(k)];
-            const float ahead = std::max(0.0f, s.zMin - m_playerZ);
-            const float nearness = 1.0f / (1.0f + ahead / 25.0f);
-            switch (s.kind) {
-            case Seen::Kind::Bottle: {
-                // The player's body and every carried bottle pick a lying bottle up; with nothing
-                // carried, the body alone.
-                const float reachMin = x - m_playerHalfWidth;
-                const float reachMax = m_stackCount > 0 ? col + m_bottleHalfWidth : x + m_playerHalfWidth;
-                if (s.xMax >= reachMin && s.xMin <= reachMax) score += 10.0f * nearness;
-                break;
-            }
-            case Seen::Kind::Obstacle:
-            case Seen::Kind::Hand:
-            case Seen::Kind::Customer: {
-                // Only carried bottles meet these; they ride in a column beside the player. A
-                // hazard the whole stack has passed no longer matters.
-                if (s.zMax < m_playerZ + kStackFirstAhead - 1.0f) break;
-                const float half = m_bottleHalfWidth + kHazardMargin;
-                // On the way there the column sweeps every x between where it rides now and
-                // col; what it meets while crossing counts as much as what waits at the end.
-                const float crossing = std::abs(x - m_playerX) / kCrossSpeed + m_reaction;
-                const float nowCol = m_playerX + kStackSideOffset;
-                // One already in the column's way now is escaped from on the near side; only a
-                // move across its middle to the far side crosses it.
-                const bool inColumnNow = s.xMax >= nowCol - half && s.xMin <= nowCol + half;
-                const float middle = 0.5f * (s.xMin + s.xMax);
-                const bool sweeps = inColumnNow ? (col - middle) * (nowCol - middle) < 0.0f
-                                                : s.xMax >= std::min(nowCol, col) - half && s.xMin <= std::max(nowCol, col) + half;
-                const bool onTheWay = m_stackCount > 0 && s.zMin <= front + kRunSpeed * crossing && sweeps;
-                if (onTheWay || (s.xMax >= col - half && s.xMin <= col + half)) {
-                    // One the front bottle meets only after there is time to get clear of it
-                    // (a reaction, and the lag of a long stack's sway) weighs little yet, so
-                    // that bottles on the way to it are still gathered.
-                    const float meetIn = std::max(0.0f, s.zMin - front) / kRunSpeed;
-                    const float clearIn = 0.35f + 0.07f * static_cast<float>(m_stackCount) + m_reaction;
-                    const float soon = meetIn > clearIn + 0.4f ? 0.35f : 1.0f;
-                    const float weight = m_stackCount > 0 ? 1.0f : 0.3f;
-                    score -= (s.kind == Seen::Kind::Obstacle ? 60.0f : 40.0f) * weight * soon;
-                }
-                break;
-            }
-            case Seen::Kind::Station:
-                if (s.xMax >= col - m_bottleHalfWidth && s.xMin <= col + m_bottleHalfWidth) score += 3.0f * nearness;
-                break;
-            }
-        }
+        float score = scores[static_cast<size_t>(i)];
+        for (int j = std::max(0, i - reach); j <= std::min(kCandidates - 1, i + reach); ++j) score = std::min(score, scores[static_cast<size_t>(j)]);
+        // Ties go to the lane with the better own score.
+        score += 0.01f * scores[static_cast<size_t>(i)];
         if (score > bestScore) {
             bestScore = score;
-            best = x;
+            best = candidate(i);
         }
     }
     m_targetX = std::clamp(best + m_random.normal(0.0f, m_aimError), m_laneMin, m_laneMax);

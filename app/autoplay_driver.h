@@ -39,17 +39,32 @@ public:
     float targetX() const { return m_targetX; }
 
 private:
-    // What is known of one thing ahead, in world units.
+    // What is known of one thing ahead, in world units. A thief hand still waiting to slide in
+    // covers its whole slide only from `activeIn` seconds on (when the player comes near enough).
     struct Seen {
         enum class Kind { Bottle, Obstacle, Hand, Customer, Station } kind;
         float xMin, xMax, zMin, zMax;
+        float restMin = 0, restMax = 0; // a waiting hand's extent before it slides
+        float activeIn = 0;
     };
     static constexpr int kMaxSeen = 512;
     static constexpr int kCandidates = 65;
+    // The plan follows the carried bottles this far ahead in time, in steps of kStepSeconds.
+    static constexpr int kMaxCarried = 64;
+    static constexpr int kSteps = 150;
+    static constexpr float kStepSeconds = 0.04f;
 
     void newScene(platform::core::Engine& engine);
     void look(platform::core::Engine& engine);
     void plan();
+    // Plays the next seconds forward with the player steering for lane x: where the player and
+    // every carried bottle ride at each step (the bottles sway after one another as the game
+    // moves them). Fills m_simPlayer and m_simBottles; returns the steps filled.
+    int simulate(float x, float seconds);
+    // Lane x of candidate i, from the lane's left edge to its right.
+    float candidate(int i) const;
+    // The score of steering for x, from the simulated steps: bottles gathered, bottles lost.
+    float scoreOf(float x, int steps) const;
     void steer(platform::core::Engine& engine, float dt);
     // The end screen: finds a next-level or retry button a press would reach, and presses and
     // releases it a reaction time after it shows. True while it has the pointer.
@@ -82,9 +97,25 @@ private:
     float m_laneMin = -3, m_laneMax = 13;
     float m_playerX = 0, m_playerZ = 0;
     float m_bottleHalfWidth = 0.75f;
+    float m_bottleHalfDepth = 0.75f;
     float m_playerHalfWidth = 1.0f;
+    float m_runSpeed = 28.0f;
+    // While the stack is being knocked back the player cannot steer: seconds of that still to go.
+    float m_frozen = 0;
+    double m_knockSeenAt = -1;
+    float m_steerSpeed = 30.0f; // how fast the finger can move the player across, units a second
     int m_stackCount = 0;
     float m_stackLength = 0;
+    // The carried bottles in stack order (entry 0 nearest the player): world x and z.
+    std::array<glm::vec2, kMaxCarried> m_carried{};
+    int m_carriedCount = 0;
+    // The simulated steps of the candidate being scored.
+    std::array<float, kSteps> m_simPlayer{};
+    // Per stack entry: the share of its gap to the entry before that it closes in a step, and how
+    // long it takes to follow a move of the player (the sum of the time constants before it).
+    std::array<float, kMaxCarried> m_stepShare{};
+    std::array<float, kMaxCarried> m_followLag{};
+    std::array<std::array<float, kMaxCarried>, kSteps> m_simBottles{};
 
     // The end screen's button as last seen, when the driver means to press it, and the press.
     platform::core::Ref<platform::ui::Button> m_endButton;

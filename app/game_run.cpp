@@ -40,7 +40,7 @@ std::unique_ptr<GameRun> GameRun::start(int argc, char** argv, const OverlayFact
     const Options& parsedOptions = parsed.options;
     if (!parsedOptions.checkLevels.empty() || parsedOptions.checkAllLevels) {
         exitCode = runLevelCheck({parsedOptions.checkLevels, parsedOptions.checkAllLevels, parsedOptions.assetsDir,
-                                  parsedOptions.jobs});
+                                  parsedOptions.jobs, parsedOptions.checkDetail});
         return nullptr;
     }
     std::unique_ptr<GameRun> run(new GameRun());

@@ -23,6 +23,8 @@
 #include "app/scripted_input.h"
 #include "game/game_manager.h"
 #include "game/level_map.h"
+#include "game/perfume_script.h"
+#include "game/player_script.h"
 #include "platform/assets/document_locator.h"
 #include "platform/assets/file_asset_source.h"
 #include "platform/assets/json_cursor.h"
@@ -150,6 +152,37 @@ void placeAtLane(platform::core::Engine& engine, float x) {
     }
 }
 
+// What a play lost on the way: each time the stack loses bottles to an obstacle or a thief (the
+// bottles scattered off with it included), how many, where the player was and how many it carried.
+struct LossWatch {
+    int most = 0;
+    std::string text;
+    int lostSeen = 0;
+    std::vector<platform::core::Ref<platform::core::SceneObject>> carried;
+
+    void afterFrame(platform::core::Engine& engine) {
+        const GameManager* gm = nullptr;
+        for (auto* c : engine.scene().components())
+            if (auto* g = dynamic_cast<GameManager*>(c); g && !c->destroyRequested()) gm = g;
+        const platform::core::SceneObject* player = gm ? gm->Player.get() : nullptr;
+        const auto* stack = player ? player->get<PlayerScript>() : nullptr;
+        if (!stack) return;
+        most = std::max(most, static_cast<int>(stack->stack_list.size()));
+        if (stack->lost_total > lostSeen) {
+            bool stolen = false;
+            for (const auto& b : carried)
+                if (const auto* p = b ? b->get<PerfumeScript>() : nullptr; p && p->is_stolen) stolen = true;
+            const glm::vec3 at = player->transform().position();
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "%s%d %s at z %.0f (of %zu, x %.1f)", text.empty() ? "" : "; ", stack->lost_total - lostSeen,
+                          stolen ? "stolen" : "hit", at.z, carried.size(), at.x);
+            text += buf;
+            lostSeen = stack->lost_total;
+        }
+        carried = stack->stack_list;
+    }
+};
+
 struct PlaySpec {
     int fps = 60;
     bool driver = true;
@@ -173,12 +206,16 @@ PlayOutcome playOnce(const fs::path& assets, const CheckedLevel& level, const Pl
     engine->loadScene("Runner");
     LevelRun run(1);
     long frame = 0;
+    LossWatch losses;
     while (!engine->quitRequested()) {
         engine->runFixedFrame(static_cast<double>(spec.fps));
         if (++frame == 1 && !spec.driver) placeAtLane(*engine, static_cast<float>(spec.lane));
+        losses.afterFrame(*engine);
         if (!run.afterFrame(*engine)) break;
     }
     PlayOutcome out;
+    out.most = losses.most;
+    out.losses = losses.text;
     if (run.results().empty()) {
         out.result = "no level played";
         return out;
@@ -214,11 +251,12 @@ std::vector<PlayOutcome> playAll(const fs::path& assets, const CheckedLevel& lev
         PlayOutcome& o = outcomes[c.index];
         std::istringstream in(text);
         int won = 0;
-        if (!(in >> won >> o.bottles >> o.multiplier >> o.seconds >> o.result)) {
+        if (!(in >> won >> o.bottles >> o.multiplier >> o.seconds >> o.result >> o.most)) {
             o = PlayOutcome{};
             o.result = "crashed";
         }
         o.won = won != 0;
+        std::getline(in >> std::ws, o.losses);
     };
     while (next < specs.size() || !running.empty()) {
         while (next < specs.size() && static_cast<int>(running.size()) < std::max(jobs, 1)) {
@@ -236,9 +274,10 @@ std::vector<PlayOutcome> playAll(const fs::path& assets, const CheckedLevel& lev
                 try {
                     const PlayOutcome o = playOnce(assets, level, specs[next]);
                     line = std::to_string(o.won ? 1 : 0) + " " + std::to_string(o.bottles) + " " + std::to_string(o.multiplier) + " " +
-                           std::to_string(o.seconds) + " " + (o.result.empty() ? "none" : o.result) + "\n";
+                           std::to_string(o.seconds) + " " + (o.result.empty() ? "none" : o.result) + " " + std::to_string(o.most) + " " +
+                           o.losses + "\n";
                 } catch (const std::exception&) {
-                    line = "0 0 0 0 fault\n";
+                    line = "0 0 0 0 fault 0\n";
                 }
                 ssize_t ignored = write(fds[1], line.data(), line.size());
                 (void)ignored;
@@ -387,6 +426,15 @@ int runLevelCheck(const LevelCheckOptions& options) {
                     std::max(bestBottles(f.fingers60), bestBottles(f.fingers300)), fixed1(seconds).c_str(),
                     reasons.empty() ? "ok" : ("FAIL: " + reasons.front()).c_str());
         for (size_t i = 1; i < reasons.size(); ++i) std::printf("%-12s %4s  FAIL: %s\n", "", "", reasons[i].c_str());
+        if (options.detail) {
+            for (size_t i = 0; i < all.size(); ++i) {
+                const PlaySpec& sp = specs[i];
+                const PlayOutcome& o = all[i];
+                const std::string who = sp.driver ? "seed " + std::to_string(sp.seed) : "lane " + std::to_string(sp.lane);
+                std::printf("    %3d fps %-8s %-7s %3d bottles x%-2d %5.1f s  most %3d  %s\n", sp.fps, who.c_str(), o.result.c_str(),
+                            o.bottles, o.multiplier, o.seconds, o.most, o.losses.empty() ? "no loss" : o.losses.c_str());
+            }
+        }
         std::fflush(stdout);
         if (!reasons.empty()) status = std::max(status, 1);
     }

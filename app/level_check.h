@@ -20,6 +20,7 @@ struct LevelCheckOptions {
     bool wholeList = false;          // every level of the assets' list of levels
     std::filesystem::path assetsDir; // empty: the project's
     int jobs = 1;                    // plays run side by side in this many processes
+    bool detail = false;             // a line per play under each level's line: what it lost, and where
 };
 
 // One line per level on standard output; returns 0 when every level passes, 1 when one fails a
@@ -33,6 +34,8 @@ struct PlayOutcome {
     int multiplier = 0;  // endGameMultiplier
     double seconds = 0;  // until the level ended
     std::string result;  // "won", "failed", "timeout", or the fault
+    int most = 0;        // the most bottles carried at once
+    std::string losses;  // each loss of carried bottles: "N at z Z (of C, x X)", by obstacles and thieves
 };
 
 // What the figures of one level say: the reasons it fails, none when it passes. `position` is

@@ -105,6 +105,7 @@ ParseResult parseOptions(int argc, char** argv) {
     cli.add_option("--check-level", o.checkLevels, "Check these level files (.tmj or .json): layout rules, then headless plays")
         ->type_name("FILE...");
     cli.add_flag("--check-levels", o.checkAllLevels, "Check every level of the list of levels (assets/levels/LevelList.json)");
+    cli.add_flag("--check-detail", o.checkDetail, "The level check prints a line per play: result, bottles, and each loss with where");
     std::string jobs;
     auto* jobsOpt = cli.add_option("--jobs", jobs, "The level check's plays run side by side in N processes (1 to 64, default 1)");
     try {

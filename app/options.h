@@ -31,6 +31,7 @@ struct Options {
     std::vector<std::string> checkLevels; // the level check: these level files (see app/level_check.h)
     bool checkAllLevels = false;          // the level check: every level of the list of levels
     int jobs = 1;                         // the level check: plays side by side
+    bool checkDetail = false;             // the level check: a line per play
 };
 
 struct ParseResult {

@@ -165,7 +165,7 @@ void CameraFrame::render(core::Engine& engine, RenderPipeline& pipeline, SceneRe
 }
 
 void CameraFrame::renderCamera(const scene::Camera& camera, scene::RenderTexture* texture, glm::ivec2 size, bool withUi) {
-    RenderTarget* destination = texture ? targetOf(*texture) : nullptr;
+    RenderTarget* destination = texture ? targetOf(*texture, &m_scene->device()) : nullptr;
     if (texture && !destination) {
         warnOnce("Renderer: the driver refuses a render texture of " + std::to_string(size.x) + "x" + std::to_string(size.y) +
                  "; the camera \"" + camera.object().name() + "\" is not drawn into it");
@@ -188,7 +188,7 @@ void CameraFrame::renderCamera(const scene::Camera& camera, scene::RenderTexture
     for (const auto& feature : m_pipeline->features())
         if (feature->isActive) feature->addRenderPasses(m_queue, *this);
 
-    if (m_queue.empty() || !ensurePrograms() || !m_colour.ensure(size, 24)) {
+    if (m_queue.empty() || !ensurePrograms() || !m_colour.ensure(m_scene->device(), size, 24)) {
         bindDestination();
         m_scene->render(*m_engine, size, m_view, nullptr);
     } else {
@@ -322,7 +322,7 @@ RenderTarget* CameraFrame::getTemporary(std::string_view name, glm::ivec2 size, 
     for (Temporary& t : m_temporaries)
         if (t.name == name) slot = &t;
     if (!slot) slot = &m_temporaries.emplace_back(Temporary{std::string(name), std::make_unique<RenderTarget>(), false});
-    if (!slot->target->ensure(size, depthBits, format, linearFilter)) {
+    if (!slot->target->ensure(m_scene->device(), size, depthBits, format, linearFilter)) {
         warnOnce("Renderer: the driver refuses the temporary target \"" + slot->name + "\"");
         return nullptr;
     }
@@ -405,8 +405,8 @@ bool CameraFrame::drawOverlayTiles(BlitProgram& p, RenderTarget& source, RenderT
     const int tiles = grid.x * grid.y;
     int strip = kStripWidth;
     while (tiles / strip > 2048) strip *= 2; // within any driver's texture size
-    if (!m_tilePoints || !m_tiles.ensure({strip, (tiles + strip - 1) / strip}, 0)) return false;
     Device& device = m_scene->device();
+    if (!m_tilePoints || !m_tiles.ensure(device, {strip, (tiles + strip - 1) / strip}, 0)) return false;
     device.invalidate();
     // The test, a texel a tile.
     m_tiles.bind();
@@ -422,7 +422,7 @@ bool CameraFrame::drawOverlayTiles(BlitProgram& p, RenderTarget& source, RenderT
     state.blend = Blend::Overlay;
     device.setState(state);
     const int unit = bindInputs(p.tileDraw, source, material);
-    device.bindTexture(unit, Device::wrapTexture(m_tiles.colourTexture()));
+    device.bindTexture(unit, m_tiles.colour());
     device.setUniform(p.tiles, unit);
     device.setUniform(p.tileDrawGrid, grid);
     device.setUniform(p.tileDrawStrip, strip);
@@ -435,7 +435,7 @@ bool CameraFrame::drawOverlayTiles(BlitProgram& p, RenderTarget& source, RenderT
 int CameraFrame::bindInputs(const ShaderBinding& binding, const RenderTarget& source, const core::Material* material) {
     Device& device = m_scene->device();
     device.useProgram(binding.program);
-    device.bindTexture(0, Device::wrapTexture(source.colourTexture()));
+    device.bindTexture(0, source.colour());
     device.setUniform(binding.mainTex, 0);
     if (material)
         device.setUniform(binding.baseColor, glm::vec4(material->baseColor.r, material->baseColor.g, material->baseColor.b, material->baseColor.a));
@@ -443,7 +443,7 @@ int CameraFrame::bindInputs(const ShaderBinding& binding, const RenderTarget& so
     int unit = 1;
     for (const auto& [name, location] : binding.samplers) {
         const RenderTarget* global = globalTexture(name);
-        device.bindTexture(unit, Device::wrapTexture(global ? global->colourTexture() : 0));
+        device.bindTexture(unit, global ? global->colour() : TextureHandle{});
         device.setUniform(location, unit);
         ++unit;
     }

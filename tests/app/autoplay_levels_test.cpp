@@ -106,4 +106,17 @@ TEST(AutoplayLevels, DoesNotCrossAWallToReachBottlesBeyondIt) {
     EXPECT_EQ(s.lost, 0u) << "the stack turned across the wall and lost bottles to it";
 }
 
+TEST(AutoplayLevels, TakesALongStackPastAnObstacleBeforeItIsTrappedBehindIt) {
+    // Eight bottles ride on the right. A barrier in the middle of the lane at z 130, then a wall
+    // over the right half at z 150: the stack is longer than the gap between them, so it must
+    // pass the barrier on the left; once its middle runs beside the barrier it cannot cross.
+    SmallLevel level;
+    level.row(12, 0, 30).add("Obstacle", 6.5, 130, 5, 2).add("Obstacle", 11, 150, 8, 2);
+    for (unsigned long seed : {1ul, 2ul, 3ul}) {
+        const Seen s = play(level, 175, seed);
+        EXPECT_GE(s.most, 7u) << "seed " << seed;
+        EXPECT_EQ(s.lost, 0u) << "seed " << seed << ": the stack ran into the barrier or the wall";
+    }
+}
+
 } // namespace
