@@ -4,6 +4,7 @@
 #pragma once
 
 #include <climits>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -116,7 +117,7 @@ private:
     const core::Material* m_copyOverlayMaterial = nullptr;
     std::vector<Temporary> m_temporaries;
     std::vector<Global> m_globals;
-    std::vector<BlitProgram> m_blits;
+    std::deque<BlitProgram> m_blits; // a deque: m_copyOverlay points into it as it grows
     std::vector<const scene::Camera*> m_textureCameras;
     std::vector<std::string> m_warned;
     ProgramHandle m_depthNormals;
