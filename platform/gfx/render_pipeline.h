@@ -157,8 +157,9 @@ public:
     // program adds the dialect's, see shaderSource). A Replace shader reads `vUv` and `_MainTex`
     // and writes `fragColor`; other samplers are global textures by name. An Overlay shader reads
     // no `_MainTex` and has no main(): it defines `vec4 overlay()`, the colour it puts over the
-    // image at gl_FragCoord and how much of it (alpha), and may end with `OVERLAY_KEEP;` where it
-    // leaves the pixel as it is (alpha 0 does the same). It is drawn over the image in place, so
+    // image at gl_FragCoord and how much of it (alpha), and may leave with `OVERLAY_KEEP;` where
+    // the pixel stays as it is (alpha 0 does the same; in place it is a discard, so that such
+    // pixels end early). It is drawn over the image in place, so
     // that a pass that changes few pixels neither copies nor rewrites the others, or, when it is
     // a camera's last pass and after the transparent objects, while the image is copied to the
     // camera's destination, saving a drawing of the whole target.
@@ -168,7 +169,8 @@ public:
     // kOverlayTile x kOverlayTile pixels, which finds its tile (in tiles from the bottom left)
     // with the function `ivec2 overlayTile()` put before it, and writes a red above zero for a
     // tile where some pixel may be drawn. It must err only towards drawing: a tile it passes over
-    // keeps the image as it is.
+    // keeps the image as it is. Drawn on tiles the overlay has no `vUv` (it reads gl_FragCoord);
+    // one that reads it does not build that way and is drawn over the whole image instead.
     enum class BlitKind { Replace, Overlay };
     static constexpr int kOverlayTile = 8;
     void registerBlitShader(std::string shaderName, std::string fragmentSource, BlitKind kind = BlitKind::Replace,
