@@ -47,6 +47,8 @@ constexpr int kLaneFrom = -3, kLaneTo = 13;
 constexpr int kMiddleLane = 5;  // where the player starts
 constexpr int kStrictFrom = 3;  // from this place in the list on, steering must matter
 constexpr int kMinDriverWins = 9;
+// How long a level lasts as the driver plays it (its mean at each rate), in seconds.
+constexpr double kShortestLevel = 18.0, kLongestLevel = 30.0;
 constexpr double kFingerPressSeconds = 0.3;
 constexpr float kScreenW = 540, kScreenH = 960;
 
@@ -160,10 +162,13 @@ struct LossWatch {
     int lostSeen = 0;
     std::vector<platform::core::Ref<platform::core::SceneObject>> carried;
 
+    platform::core::Ref<GameManager> gm;
+
     void afterFrame(platform::core::Engine& engine) {
-        const GameManager* gm = nullptr;
-        for (auto* c : engine.scene().components())
-            if (auto* g = dynamic_cast<GameManager*>(c); g && !c->destroyRequested()) gm = g;
+        if (!gm) {
+            for (auto* c : engine.scene().components())
+                if (auto* g = dynamic_cast<GameManager*>(c); g && !c->destroyRequested()) gm = platform::core::Ref<GameManager>(g);
+        }
         const platform::core::SceneObject* player = gm ? gm->Player.get() : nullptr;
         const auto* stack = player ? player->get<PlayerScript>() : nullptr;
         if (!stack) return;
@@ -335,6 +340,14 @@ std::vector<std::string> judgeLevel(const LevelFigures& f) {
         if (w < kMinDriverWins)
             reasons.push_back("the driver wins " + std::to_string(w) + " of " + std::to_string(r.driver.size()) + " at " +
                               std::to_string(r.fps) + " fps (at least " + std::to_string(kMinDriverWins) + " needed)");
+    }
+    for (const auto& r : rates) {
+        if (r.driver.empty()) continue;
+        double seconds = 0;
+        for (const auto& o : r.driver) seconds += o.seconds / static_cast<double>(r.driver.size());
+        if (seconds < kShortestLevel || seconds > kLongestLevel)
+            reasons.push_back("the level lasts " + fixed1(seconds) + " s at " + std::to_string(r.fps) + " fps (the driver's mean; " +
+                              std::to_string(static_cast<int>(kShortestLevel)) + " to " + std::to_string(static_cast<int>(kLongestLevel)) + " s wanted)");
     }
     if (f.position != 0 && f.position < kStrictFrom) return reasons;
     for (const auto& r : rates) {

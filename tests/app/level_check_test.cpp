@@ -41,7 +41,13 @@ TEST(LevelCheck, JudgesTheFiguresByTheRules) {
         {"the middle finger wins on level 2", good(2), ""},
         {"a fixed lane gathers 7 of the driver's 12", good(4), "a fixed lane delivers 7 bottles at 300 fps, more than half the driver's mean of 12.0"},
         {"an unlisted level is held to every rule", good(0), "a finger held at the middle (x 5) wins at 60 fps"},
+        {"the driver's runs last 31 s on average at 60 fps", good(2), "the level lasts 31.0 s at 60 fps (the driver's mean; 18 to 30 s wanted)"},
+        {"the driver's runs last 17.5 s on average at 300 fps", good(4), "the level lasts 17.5 s at 300 fps (the driver's mean; 18 to 30 s wanted)"},
+        {"one long run among short ones", good(4), ""},
     };
+    for (auto& o : cases[6].figures.driver60) o.seconds = 31.0;
+    for (auto& o : cases[7].figures.driver300) o.seconds = 17.5;
+    cases[8].figures.driver60[3].seconds = 45.0; // the mean is 22.5
     cases[1].figures.driver300 = plays(10, 8, 12);
     cases[2].figures.fingers60[8].won = true;
     cases[3].figures.fingers60[8].won = true;
