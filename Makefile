@@ -4,10 +4,14 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test test-long soak bench asan fuzz clean web web-serve bench-web
+.PHONY: deps deps-dev configure build play test test-long soak bench asan fuzz clean web web-serve bench-web
 
 deps:
 	@bash scripts/deps.sh
+
+# What the tests, the browser build and the level tools need besides.
+deps-dev:
+	@bash scripts/deps.sh dev
 
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
@@ -20,12 +24,12 @@ play: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target scentstack
 	@$(BUILD_DIR)/app/scentstack $(ARGS)
 
-test: build
+test: deps-dev build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The long modes: 1,000 kills of a process saving the stored settings, 500 soak levels, and whatever else reads
 # SCENTSTACK_LONG.
-test-long: build
+test-long: deps-dev build
 	@cd $(BUILD_DIR) && SCENTSTACK_LONG=1 ctest --output-on-failure -j $(JOBS)
 
 # 500 levels of the game scene in one process under autoplay (the long mode of the soak test):
@@ -42,14 +46,14 @@ bench: build
 
 # Everything built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan: the whole
 # suite, then 20 autoplay levels of the game scene; any sanitizer report fails it.
-asan: deps
+asan: deps-dev
 	@bash scripts/asan.sh build-asan $(JOBS) 20
 
 # Builds the fuzz targets with clang and libFuzzer in build-fuzz and runs each for FUZZ_SECONDS,
 # one after the other; new inputs collect in build-fuzz/corpus, faults in build-fuzz/artifacts.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
-fuzz: deps
+fuzz: deps-dev
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCENTSTACK_FUZZ=ON \
 		-DSCENTSTACK_TESTS=OFF -DSCENTSTACK_BENCH=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
@@ -59,7 +63,7 @@ fuzz: deps
 # packages (fetched and built once), then the game; `make web-serve` serves it on this machine only.
 WEB_DIR ?= build-web
 WEB_PORT ?= 8080
-web: deps
+web: deps-dev
 	@bash scripts/web/build.sh $(WEB_DIR) $(JOBS)
 
 # Frames per second of the browser build at 540x960 in headless Chromium against the native window

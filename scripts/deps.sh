@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of scripts/packages.txt that are missing; does nothing when all are there.
+# `scripts/deps.sh dev` adds those of scripts/packages-dev.txt (the tests, the browser build, the editor).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/packages.txt")
+lists=("$here/packages.txt")
+for extra in "$@"; do
+  [ -f "$here/packages-$extra.txt" ] || { echo "deps: no list scripts/packages-$extra.txt" >&2; exit 2; }
+  lists+=("$here/packages-$extra.txt")
+done
+mapfile -t wanted < <(cat "${lists[@]}" | grep -v -E '^\s*(#|$)')
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -10,7 +10,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 for tool in emcmake em++ apt-get dpkg-source; do
-  command -v "$tool" >/dev/null || { echo "web: $tool is missing: install the packages of scripts/packages.txt (make deps)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "web: $tool is missing: install the packages of scripts/packages-dev.txt (make deps-dev)" >&2; exit 1; }
 done
 
 bash "$root/scripts/web/deps.sh" "$out/deps" "$jobs"
