@@ -23,7 +23,7 @@ namespace {
 // ---- the classes a designer places -----------------------------------------------------------
 
 // The longest hint text that fits the banner's one line on a phone held upright.
-constexpr size_t kMaxHintChars = 40;
+constexpr size_t kMaxHintChars = 48;
 
 enum class PropType { Bool, Float, String };
 

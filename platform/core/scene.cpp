@@ -7,7 +7,16 @@
 namespace platform::core {
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex, std::string file)
-    : m_engine(&engine), m_name(std::move(name)), m_buildIndex(buildIndex), m_file(std::move(file)) {}
+    : m_engine(&engine), m_name(std::move(name)), m_buildIndex(buildIndex), m_file(std::move(file)) {
+    // The destroy lists trade places at each flush, so each needs room of its own: with none, the
+    // first two frames of a scene that destroy something would each allocate, however late in the
+    // run they come (a level whose first loss is the finish line's marker meets it mid-run).
+    constexpr size_t kDestroyRoom = 32;
+    m_pendingObjects.reserve(kDestroyRoom);
+    m_pendingComponents.reserve(kDestroyRoom);
+    m_flushingObjects.reserve(kDestroyRoom);
+    m_flushingComponents.reserve(kDestroyRoom);
+}
 
 Scene::~Scene() {
     // Components first: their destructors may still look at their objects.

@@ -3,7 +3,9 @@
 // into the off-screen window of RenderTest.
 #pragma once
 
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "app/engine_setup.h"
 #include "platform/core/scene.h"
@@ -21,6 +23,7 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped()) return;
+        if (!storedProgress.empty()) std::ofstream(dir.path() / "settings.json") << storedProgress;
         game = app::makeEngine({{}, dir.path(), 1});
         game->log().setEcho(false);
         input().setScreenSize(kScreen.x, kScreen.y);
@@ -62,6 +65,7 @@ protected:
     }
 
     test_support::TempDir dir{"gamerender"};
+    std::string storedProgress; // the stored settings of the launch, if a test sets them before SetUp
     std::unique_ptr<platform::core::Engine> game;
 };
 

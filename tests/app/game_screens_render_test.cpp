@@ -13,6 +13,7 @@
 #include "platform/ui/text_label.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
+#include "support/shipped_level.h"
 
 namespace {
 
@@ -74,16 +75,20 @@ TEST_F(GameScreensRender, TheDefeatScreenShowsItsRetryButton) {
     expectDrawnWhereLaidOut(shot(), "RetryButton");
 }
 
-// The finish as the player sees it: `steps` frames after the run starts with the finger held in
-// the middle (moved right by `shift` pixels at frame 740, as the time-win script does).
+// The finish as the player sees it, after a run with the finger held in the middle and moved as
+// the scripts of level 1 move it: `steps` right by so many pixels at frames 670 and 790 (from the
+// launch), the first round the last barrier (a time win), the second onto the last row (a tower).
 class GameFinishRender : public GameScreensRender {
 protected:
-    void playToTheFinish(float shift) {
+    // Level01, whose rows the held finger and its steps were chosen for.
+    GameFinishRender() { storedProgress = test_support::progressPlaying("Level01"); }
+    void playToTheFinish(glm::vec2 steps) {
         frames(20);
         const glm::vec2 middle{270.0f, 336.0f};
         press(middle);
         for (int f = 0; f < 60 * 40; ++f) {
-            if (f == 720 && shift != 0.0f) input().pointerMove(middle + glm::vec2(shift, 0.0f));
+            if (f == 650 && steps.x != 0.0f) input().pointerMove(middle + glm::vec2(steps.x, 0.0f));
+            if (f == 770 && steps.y != 0.0f) input().pointerMove(middle + glm::vec2(steps.x + steps.y, 0.0f));
             frames(1);
             if (game->scene().first<GameManager>()->game_Finished) break;
         }
@@ -93,7 +98,7 @@ protected:
 };
 
 TEST_F(GameFinishRender, TheTowerShowsEachZonesValueOnItsBoardAndNoHudOverIt) {
-    playToTheFinish(0.0f);
+    playToTheFinish({55.0f, 31.0f});
     ASSERT_GT(game->scene().first<FinishScript>()->perfume_count, FinishScript::kHands) << "a tower finish";
     for (const char* hud : {"LevelText", "ProgressBar", "StackCounter"})
         EXPECT_FALSE(named(hud).activeInHierarchy()) << hud << " makes way for the finish";
@@ -136,7 +141,7 @@ TEST_F(GameFinishRender, TheTowerShowsEachZonesValueOnItsBoardAndNoHudOverIt) {
 }
 
 TEST_F(GameFinishRender, AFinishOnTheHandsFramesThePlatform) {
-    playToTheFinish(34.0f);
+    playToTheFinish({55.0f, 0.0f});
     const FinishScript& finish = *game->scene().first<FinishScript>();
     ASSERT_GE(finish.perfume_count, 1);
     ASSERT_LE(finish.perfume_count, FinishScript::kHands) << "every bottle on the hands";

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/engine_setup.h"
 #include "game/game_manager.h"
@@ -23,11 +27,21 @@ std::string levelPlayed(int saved) {
 }
 
 TEST(LevelList, SavedLevelsPlayTheListInOrderThenItsRepeatLevels) {
-    const struct {
-        int saved;
-        const char* level;
-    } cases[] = {{1, "Level01"}, {3, "Level03"}, {4, "Level04"}, {5, "Level05"}, {6, "Level05"}, {7, "Level04"}};
-    for (const auto& c : cases) EXPECT_EQ(levelPlayed(c.saved), c.level) << "saved level " << c.saved;
+    // The shipped list, read here as a designer reads it: N plays the Nth line; past the last,
+    // saved level N plays the ((N - 1) mod R)th of the R lines marked "repeats".
+    std::ifstream in(app::defaultAssetsDir() / "levels" / "LevelList.json");
+    const nlohmann::json list = nlohmann::json::parse(in);
+    std::vector<std::string> maps, repeats;
+    for (const auto& line : list["levels"]) {
+        maps.push_back(line["map"]);
+        if (line.value("repeats", false)) repeats.push_back(line["map"]);
+    }
+    ASSERT_GE(maps.size(), 5u);
+    ASSERT_GE(repeats.size(), 2u) << "the cycle past the last level has more than one level";
+    for (size_t n = 1; n <= maps.size(); ++n) EXPECT_EQ(levelPlayed(static_cast<int>(n)), maps[n - 1]) << "saved level " << n;
+    for (size_t n = maps.size() + 1; n <= maps.size() + repeats.size() + 1; ++n)
+        EXPECT_EQ(levelPlayed(static_cast<int>(n)), repeats[(n - 1) % repeats.size()]) << "saved level " << n;
+    EXPECT_EQ(maps.front(), "FirstSteps") << "the teaching levels open the game";
 }
 
 } // namespace

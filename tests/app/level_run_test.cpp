@@ -1,4 +1,4 @@
-// Whole levels on the command line: scripted runs of the first level to each of its endings, the
+// Whole levels on the command line: scripted runs of Level01 to each of its endings, the
 // autoplay driver on a shipped level and on one it has never seen, several levels in a row, and
 // a level that never ends.
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
+#include "support/shipped_level.h"
 #include "support/temp_dir.h"
 #include "support/command_run.h"
 
@@ -29,9 +30,14 @@ protected:
 
     // The run with its own data folder holding the saved progress `level`.
     Outcome play(const std::string& args, int level = 1) {
+        return playStored(args, "{ \"CURRENT_LEVEL\": " + std::to_string(level) + ", \"GAME_TYPE_0\": " + std::to_string(level) + " }\n");
+    }
+    // Level01 shown as level 1, wherever the list of levels puts it (its scripts were made for it).
+    Outcome playLevel01(const std::string& args) { return playStored(args, test_support::progressPlaying("Level01")); }
+    Outcome playStored(const std::string& args, const std::string& stored) {
         const fs::path data = dir.path() / ("d" + std::to_string(++m_runs));
         fs::create_directories(data);
-        std::ofstream(data / "settings.json") << "{ \"CURRENT_LEVEL\": " << level << ", \"GAME_TYPE_0\": " << level << " }\n";
+        std::ofstream(data / "settings.json") << stored;
         const std::string cmd = std::string(SCENTSTACK_BINARY) + " --headless --data-dir " + data.string() + " " + args + " 2>/dev/null";
         Outcome r;
         const test_support::CommandRun run = test_support::runCommand(cmd);
@@ -54,9 +60,9 @@ private:
     int m_runs = 0;
 };
 
-TEST_F(LevelRunTest, ScriptedRunsOfTheFirstLevelReachEachEnding) {
+TEST_F(LevelRunTest, ScriptedRunsOfLevel01ReachEachEnding) {
     // Eight bottles fit on the hands: won by time, no zone reached.
-    Outcome time = play("--scene Runner --levels 1 --input " + data("level1_time_win.input"));
+    Outcome time = playLevel01("--scene Runner --levels 1 --input " + data("level1_time_win.input"));
     ASSERT_EQ(time.status, 0) << time.output;
     EXPECT_EQ(time.summary["result"], "won") << time.output;
     EXPECT_EQ(time.summary["level"], 1);
@@ -66,7 +72,7 @@ TEST_F(LevelRunTest, ScriptedRunsOfTheFirstLevelReachEachEnding) {
     EXPECT_EQ(time.summary["savedLevel"], 2) << "a win stores the next level";
 
     // More than eight: the tower rises into the zones and the stack's first bottle wins there.
-    Outcome tower = play("--scene Runner --levels 1 --input " + data("level1_tower_win.input"));
+    Outcome tower = playLevel01("--scene Runner --levels 1 --input " + data("level1_tower_win.input"));
     ASSERT_EQ(tower.status, 0) << tower.output;
     EXPECT_EQ(tower.summary["result"], "won") << tower.output;
     EXPECT_GT(tower.summary["perfume_count"].get<int>(), 8);
@@ -74,17 +80,17 @@ TEST_F(LevelRunTest, ScriptedRunsOfTheFirstLevelReachEachEnding) {
     EXPECT_EQ(tower.summary["savedLevel"], 2);
 
     // No bottle arrives: lost once the player is past the finish, progress unchanged.
-    Outcome loss = play("--scene Runner --levels 1 --input " + data("level1_loss.input"));
+    Outcome loss = playLevel01("--scene Runner --levels 1 --input " + data("level1_loss.input"));
     ASSERT_EQ(loss.status, 0) << loss.output;
     EXPECT_EQ(loss.summary["result"], "failed") << loss.output;
     EXPECT_EQ(loss.summary["perfume_count"], 0);
     EXPECT_EQ(loss.summary["savedLevel"], 1);
 }
 
-TEST_F(LevelRunTest, AutoplayWinsTheFirstLevelWithMoreThanAHeldFinger) {
-    Outcome held = play("--scene Runner --levels 1 --input " + data("level1_tower_win.input"));
+TEST_F(LevelRunTest, AutoplayWinsLevel01WithMoreThanAHeldFinger) {
+    Outcome held = playLevel01("--scene Runner --levels 1 --input " + data("level1_tower_win.input"));
     for (int seed : {1, 2}) {
-        Outcome a = play("--scene Runner --levels 1 --autoplay --seed " + std::to_string(seed));
+        Outcome a = playLevel01("--scene Runner --levels 1 --autoplay --seed " + std::to_string(seed));
         ASSERT_EQ(a.status, 0) << a.output;
         const auto& s = a.summary;
         EXPECT_EQ(s["result"], "won") << a.output;

@@ -16,6 +16,7 @@
 #include "platform/audio/recording_audio_backend.h"
 #include "platform/input/input_service.h"
 #include "platform/ui/ui_system.h"
+#include "support/shipped_level.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -31,9 +32,11 @@ struct Played {
     nlohmann::ordered_json dump = nlohmann::ordered_json::array(); // the state dump's objects at the end
 };
 
-// `stored` adds entries to the stored settings of the launch.
+// Plays Level01 (its scripts were made for it) as level 1; `stored` adds entries to the stored
+// settings of the launch.
 Played playLevel(const std::filesystem::path& data, const std::string& script, const std::string& stored = "") {
-    std::ofstream(data / "settings.json") << "{ \"CURRENT_LEVEL\": 1, \"GAME_TYPE_0\": 1" << stored << " }\n";
+    std::ofstream(data / "settings.json") << "{ \"CURRENT_LEVEL\": 1, \"GAME_TYPE_0\": " << test_support::shippedLevelPlace("Level01")
+                                          << stored << " }\n";
     auto engine = app::makeEngine({{}, data, 1});
     engine->log().setEcho(false);
     auto& audio = engine->service<platform::audio::AudioService>();

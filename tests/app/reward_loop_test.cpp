@@ -25,6 +25,7 @@
 #include "platform/storage/settings_service.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_system.h"
+#include "support/shipped_level.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -46,11 +47,19 @@ TEST(CoinRule, BottlesTimesTheMultiplierAtLeastOnce) {
     EXPECT_EQ(CoinBank::paidMultiplier(4), 4);
 }
 
-// A finger held in the middle: level 1 ends on the tower, won.
-constexpr const char* kTowerWin = "20 down 270 336\n";
+// A finger held in the middle, stepping round level 1's last barrier and onto its last row (as
+// tests/data/runner/level1_tower_win.input does): the level ends on the tower, won.
+constexpr const char* kTowerWin = "20 down 270 336\n670 move 325 336\n790 move 356 336\n";
 
 struct Launch {
     explicit Launch(const std::filesystem::path& data, const char* script = kTowerWin) {
+        // Level01 plays, wherever the list puts it (the script was made for its rows); the rest
+        // of the stored values are the test's.
+        nlohmann::json stored = nlohmann::json::object();
+        if (std::ifstream in(data / "settings.json"); in) stored = nlohmann::json::parse(in, nullptr, false);
+        if (!stored.is_object()) stored = nlohmann::json::object();
+        stored["GAME_TYPE_0"] = test_support::shippedLevelPlace("Level01");
+        std::ofstream(data / "settings.json") << stored.dump();
         engine = app::makeEngine({{}, data, 1});
         engine->log().setEcho(false);
         auto& input = engine->service<platform::input::InputService>();

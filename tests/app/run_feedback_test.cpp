@@ -17,6 +17,7 @@
 #include "platform/input/input_service.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_system.h"
+#include "support/shipped_level.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -27,6 +28,7 @@ constexpr const char* kHoldInTheMiddle = "20 down 270 336\n";
 class RunFeedback : public ::testing::Test {
 protected:
     void SetUp() override {
+        test_support::storeProgressPlaying(dir.path(), "Level01"); // its first rows lie down the middle
         engine = app::makeEngine({{}, dir.path(), 1});
         engine->log().setEcho(false);
         auto& input = engine->service<platform::input::InputService>();
@@ -107,6 +109,7 @@ namespace {
 // simply brought no bottle to the finish.
 TEST(DefeatReason, SaysWhyTheLevelWasLost) {
     test_support::TempDir dir{"defeat-reason"};
+    test_support::storeProgressPlaying(dir.path(), "Level01"); // its rows are where the script steers clear of
     auto engine = app::makeEngine({{}, dir.path(), 1});
     engine->log().setEcho(false);
     auto& input = engine->service<platform::input::InputService>();

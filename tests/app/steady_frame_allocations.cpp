@@ -30,6 +30,7 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_system.h"
+#include "support/shipped_level.h"
 
 namespace steady_test {
 
@@ -96,6 +97,31 @@ TEST(SteadyEngineFrames, ShowingHidingAndDestroyingAllocateNothing) {
     EXPECT_EQ(scene.each<Shown>().size(), 4u) << "every hidden one was shown and then destroyed";
 }
 
+// A scene's first destroys allocate nothing either: the destroy lists have room from the start,
+// so a level whose first loss comes late in the run (a stack's front meeting the finish line's
+// marker) does not allocate in that frame.
+TEST(SteadyEngineFrames, TheFirstDestroysOfASceneAllocateNothing) {
+    platform::core::Engine engine;
+    engine.log().setEcho(false);
+    platform::core::Scene& scene = engine.scene();
+    std::vector<platform::core::SceneObject*> doomed;
+    for (int i = 0; i < 3; ++i) {
+        platform::core::SceneObject& o = scene.createObject("Doomed" + std::to_string(i));
+        o.add<Shown>();
+        doomed.push_back(&o);
+    }
+    Shown& keeper = scene.createObject("Keeper").add<Shown>();
+    engine.runFrame(1.0f / 60); // everything starts
+    size_t next = 0;
+    keeper.step = [&] {
+        if (next < doomed.size()) engine.destroy(*doomed[next++]);
+    };
+    const long before = bench::allocations();
+    for (int i = 0; i < 4; ++i) engine.runFrame(1.0f / 60);
+    EXPECT_EQ(bench::allocations() - before, 0);
+    EXPECT_EQ(scene.each<Shown>().size(), 1u) << "the three were destroyed, one a frame";
+}
+
 struct Stretch {
     long quietFrames = 0;
     long allocations = 0;
@@ -104,13 +130,13 @@ struct Stretch {
     int drawn = 0; // mesh renderers in the last drawn frame
 };
 
-// Plays `level` to its end (or for `maxFrames`) and counts the allocations of the quiet frames
+// Plays the shipped level `map` to its end (or for `maxFrames`) and counts the allocations of the quiet frames
 // while the run is on; with a `renderer`, each frame is drawn too and its drawing counted with it.
-Stretch playLevel(int level, platform::gfx::Renderer* renderer = nullptr, long maxFrames = 60L * 200) {
-    const auto data = std::filesystem::temp_directory_path() / ("scentstack-steady-frames-" + std::to_string(level));
+Stretch playLevel(const std::string& map, platform::gfx::Renderer* renderer = nullptr, long maxFrames = 60L * 200) {
+    const auto data = std::filesystem::temp_directory_path() / ("scentstack-steady-frames-" + map);
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
-    std::ofstream(data / "settings.json") << "{ \"CURRENT_LEVEL\": " << level << ", \"GAME_TYPE_0\": " << level << " }\n";
+    test_support::storeProgressPlaying(data, map);
     Stretch stretch;
     stretch.allocatingFrames.reserve(1 << 14);
     {
@@ -154,7 +180,7 @@ Stretch playLevel(int level, platform::gfx::Renderer* renderer = nullptr, long m
     return stretch;
 }
 
-class SteadyFrames : public ::testing::TestWithParam<int> {};
+class SteadyFrames : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SteadyFrames, QuietFramesOfTheRunAllocateNothing) {
     // The counter is hooked in: building an engine and its scene allocates plenty.
@@ -180,7 +206,7 @@ TEST(SteadyDrawnFrames, QuietDrawnFramesOfLevelOneAllocateNothing) {
     auto renderer = platform::gfx::Renderer::create(error, warning);
     ASSERT_TRUE(renderer) << error;
     // Fifteen seconds of the run, well into it.
-    const Stretch s = playLevel(1, renderer.get(), 60L * 15);
+    const Stretch s = playLevel("FirstSteps", renderer.get(), 60L * 15);
     ASSERT_GT(s.quietFrames, 300) << "the run has a long quiet stretch to look at";
     EXPECT_GT(s.drawn, 20) << "the frames draw the level";
     std::string frames;
@@ -189,11 +215,12 @@ TEST(SteadyDrawnFrames, QuietDrawnFramesOfLevelOneAllocateNothing) {
                                 << " quiet drawn frames; frames that allocated:" << frames;
 }
 
-// Saved level 4 plays Level04, the level this test has watched since it was written (it played as
-// saved level 5 while the two were swapped). Level05 still makes a bottle's template at a pick-up
-// in a frame this test takes for quiet.
-INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrames, ::testing::Values(1, 4),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+// The first level of the list, the teaching levels with the most going on, and Level01 and
+// Level04, the levels this test has watched since it was written. Level05 still makes a bottle's
+// template at a pick-up in a frame this test takes for quiet.
+INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrames, ::testing::Values("FirstSteps", "Station", "Obstacles", "Gate", "Customers", "Thieves",
+                                                                  "DepositRoad", "Level01", "Level04"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // The run's feedback in a frame of many pick-ups and losses: every floating text comes from the
 // pool laid out in the scene, and the counter's text is rewritten in place.

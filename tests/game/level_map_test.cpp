@@ -193,8 +193,8 @@ TEST(LevelMap, FaultsNameTheMapTheObjectAndTheRule) {
         {"a rotated object", rotated, "(class Obstacle): a level object is not rotated in the editor"},
         {"a hint without text", MapText().point("Hint", 5, 40, json::array(), "Tip"),
          "object 1 \"Tip\" (class Hint): a hint shows its property \"text\" in one line, and this one has none"},
-        {"a hint too long for a line", MapText().point("Hint", 5, 40, p("text", "string", std::string(41, 'a'))),
-         "(class Hint): a hint shows in one line: its text has 41 characters, at most 40 fit"},
+        {"a hint too long for a line", MapText().point("Hint", 5, 40, p("text", "string", std::string(49, 'a'))),
+         "(class Hint): a hint shows in one line: its text has 49 characters, at most 48 fit"},
     };
     for (const Case& c : cases) {
         const JsonDocument doc = JsonDocument::parse(c.map.text(), "levels/Broken.tmj");
