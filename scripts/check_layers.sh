@@ -19,6 +19,11 @@
 #   SDL's headers                      platform/window, platform/audio/sdl, tools/inspector
 #   OpenGL's and libepoxy's headers    platform/window, platform/gfx, render, tools/inspector
 #   the GUI library's (ImGui) headers  tools/inspector
+#
+# And the drawing device's seam: no file but the device's own (platform/gfx/gl.h, gpu_device*,
+# gpu_programs.cpp) calls a GL function or names a GL type or constant; the rest draws through
+# platform/gfx/gpu_device.h. Left outside: the inspector (its GUI library's own GL back end) and
+# the camera frame's passes, until they draw through the device (kGlOutsideTheDevice below).
 set -euo pipefail
 
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -130,7 +135,48 @@ END {
         printf "layer check: %d forbidden include%s; the layers and what each may use are in docs/architecture-notes.md\n", bad, bad == 1 ? "" : "s"
         exit 1
     }
-}' >&2
+}' >&2 || status=1
 
+# GL outside the drawing device. Comments are not looked at; shader sources name gl_ variables,
+# never gl followed by a capital.
+kGlOutsideTheDevice='^(platform/gfx/camera_frame\.cpp|tools/inspector/)'
+kDevice='^platform/gfx/(gl\.h|gpu_device[A-Za-z0-9_]*\.(h|cpp)|gpu_programs\.cpp)$'
+glLines=$(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.inl' \) -print0 |
+          sort -z | xargs -0 -r grep -nHE 'gl[A-Z]|GL|gl\.h' || true)
+printf '%s\n' "$glLines" | awk -v device="$kDevice" -v outside="$kGlOutsideTheDevice" '
+# The first GL name on `text`, or "".
+function glName(text,    m) {
+    sub(/\/\/.*/, "", text)
+    # The project names of its own that read like GL: the window hands its context to the inspector.
+    gsub(/glContext\(/, "", text)
+    if (match(text, /(^|[^A-Za-z0-9_.>])gl[A-Z][A-Za-z0-9_]*[ \t]*\(/)) {
+        m = substr(text, RSTART, RLENGTH); sub(/^[^g]*/, "", m); sub(/[ \t]*\($/, "", m); return m
+    }
+    if (match(text, /(^|[^A-Za-z0-9_])GL(enum|uint|int|float|boolean|sizei|sizeiptr|intptr|bitfield|char|ubyte|byte|short|ushort|double|void|sync|uint64|int64|clampf|half|fixed)([^A-Za-z0-9_]|$)/)) {
+        m = substr(text, RSTART, RLENGTH); sub(/^[^G]*/, "", m); sub(/[^A-Za-z0-9_]$/, "", m); return m
+    }
+    if (match(text, /(^|[^A-Za-z0-9_])GL_[A-Z0-9_]+/)) {
+        m = substr(text, RSTART, RLENGTH); sub(/^[^G]*/, "", m); return m
+    }
+    if (text ~ /#[ \t]*include[ \t]*"(platform\/gfx\/)?(gl|gpu_device_gl)\.h"/) return "the GL header"
+    return ""
+}
+$0 != "" {
+    c1 = index($0, ":"); file = substr($0, 1, c1 - 1); rest = substr($0, c1 + 1)
+    c2 = index(rest, ":"); line = substr(rest, 1, c2 - 1); text = substr(rest, c2 + 1)
+    if (file ~ device || file ~ outside) next
+    name = glName(text)
+    if (name == "") next
+    printf "%s:%s: OpenGL outside the drawing device (%s): only platform/gfx/gpu_device* and gpu_programs.cpp speak GL; draw through platform/gfx/gpu_device.h\n", file, line, name
+    bad++
+}
+END {
+    if (bad) {
+        printf "drawing-device check: %d use%s of OpenGL outside the device\n", bad, bad == 1 ? "" : "s"
+        exit 1
+    }
+}' >&2 || status=1
+
+[ "${status:-0}" -ne 0 ] && exit 1
 [ -n "$stamp" ] && touch "$stamp"
 exit 0

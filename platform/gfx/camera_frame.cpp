@@ -109,7 +109,7 @@ void CameraFrame::render(core::Engine& engine, RenderPipeline& pipeline, SceneRe
 }
 
 void CameraFrame::renderCamera(const scene::Camera& camera, scene::RenderTexture* texture, glm::ivec2 size, bool withUi) {
-    RenderTarget* destination = texture ? targetOf(*texture) : nullptr;
+    RenderTarget* destination = texture ? targetOf(*texture, &m_scene->device()) : nullptr;
     if (texture && !destination) {
         warnOnce("Renderer: the driver refuses a render texture of " + std::to_string(size.x) + "x" + std::to_string(size.y) +
                  "; the camera \"" + camera.object().name() + "\" is not drawn into it");
@@ -132,7 +132,7 @@ void CameraFrame::renderCamera(const scene::Camera& camera, scene::RenderTexture
     for (const auto& feature : m_pipeline->features())
         if (feature->isActive) feature->addRenderPasses(m_queue, *this);
 
-    if (m_queue.empty() || !ensurePrograms() || !m_colour.ensure(size, 24)) {
+    if (m_queue.empty() || !ensurePrograms() || !m_colour.ensure(m_scene->device(), size, 24)) {
         bindDestination();
         m_scene->render(*m_engine, size, m_view, nullptr);
     } else {
@@ -237,7 +237,7 @@ RenderTarget* CameraFrame::getTemporary(std::string_view name, glm::ivec2 size, 
     for (Temporary& t : m_temporaries)
         if (t.name == name) slot = &t;
     if (!slot) slot = &m_temporaries.emplace_back(Temporary{std::string(name), std::make_unique<RenderTarget>(), false});
-    if (!slot->target->ensure(size, depthBits, format, linearFilter)) {
+    if (!slot->target->ensure(m_scene->device(), size, depthBits, format, linearFilter)) {
         warnOnce("Renderer: the driver refuses the temporary target \"" + slot->name + "\"");
         return nullptr;
     }

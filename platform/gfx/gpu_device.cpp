@@ -2,8 +2,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/gfx/gl.h"
-#include "platform/gfx/gl_program.h"
+#include "platform/gfx/gpu_device_gl.h"
 
 namespace platform::gfx {
 
@@ -12,7 +11,96 @@ constexpr GLuint kFirstInstanceAttribute = 3, kLastInstanceAttribute = 11;
 } // namespace
 
 Device::Device() { invalidate(); }
-Device::~Device() = default;
+
+Device::~Device() {
+    m_liveness->alive = false;
+    // Whatever its users left is freed with the device.
+    m_targets.each([&](RenderTargetHandle h, TargetRecord&) { destroy(h); });
+    m_texturesMade.each([&](TextureHandle, TextureRecord& r) { glDeleteTextures(1, &r.name); });
+    m_vertexArrays.each([&](VertexArrayHandle, VertexArrayRecord& r) { glDeleteVertexArrays(1, &r.name); });
+    m_buffers.each([&](BufferHandle, BufferRecord& r) { glDeleteBuffers(1, &r.name); });
+    m_programs.each([&](ProgramHandle, ProgramRecord& r) { glDeleteProgram(r.name); });
+}
+
+BufferHandle Device::createBuffer(const void* data, size_t bytes) {
+    BufferRecord r;
+    glGenBuffers(1, &r.name);
+    glBindBuffer(GL_ARRAY_BUFFER, r.name);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+    return m_buffers.add(r);
+}
+
+BufferHandle Device::createStreamBuffer(size_t bytes) {
+    BufferRecord r;
+    glGenBuffers(1, &r.name);
+    const BufferHandle b = m_buffers.add(r);
+    resizeStreamBuffer(b, bytes);
+    return b;
+}
+
+void Device::resizeStreamBuffer(BufferHandle buffer, size_t bytes, const void* data) {
+    const BufferRecord* r = m_buffers.find(buffer);
+    if (!r) {
+        ++m_counters.refused;
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, r->name);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+}
+
+void Device::writeBuffer(BufferHandle buffer, size_t offset, const void* data, size_t bytes) {
+    const BufferRecord* r = m_buffers.find(buffer);
+    if (!r) {
+        ++m_counters.refused;
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, r->name);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
+}
+
+void Device::destroy(BufferHandle buffer) {
+    if (const BufferRecord* r = m_buffers.find(buffer)) {
+        glDeleteBuffers(1, &r->name);
+        m_buffers.remove(buffer);
+    }
+}
+
+VertexArrayHandle Device::createVertexArray(BufferHandle vertices, BufferHandle indices,
+                                            std::initializer_list<VertexAttribute> attributes, size_t stride, bool instanced) {
+    const BufferRecord* v = m_buffers.find(vertices);
+    const BufferRecord* i = indices ? m_buffers.find(indices) : nullptr;
+    if (!v || (indices && !i)) {
+        ++m_counters.refused;
+        return {};
+    }
+    VertexArrayRecord r;
+    glGenVertexArrays(1, &r.name);
+    glBindVertexArray(r.name);
+    m_vertexArray = r.name;
+    glBindBuffer(GL_ARRAY_BUFFER, v->name);
+    if (i) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, i->name);
+    for (const VertexAttribute& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.floats, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                              reinterpret_cast<void*>(a.offset));
+    }
+    if (instanced) {
+        // Pointed into the instance buffer by each draw (pointInstances).
+        for (GLuint a = kFirstInstanceAttribute; a <= kLastInstanceAttribute; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    return m_vertexArrays.add(r);
+}
+
+void Device::destroy(VertexArrayHandle vertexArray) {
+    if (const VertexArrayRecord* r = m_vertexArrays.find(vertexArray)) {
+        if (m_vertexArray == r->name) m_vertexArray = kUnknown;
+        glDeleteVertexArrays(1, &r->name);
+        m_vertexArrays.remove(vertexArray);
+    }
+}
 
 Device::Mesh Device::createMesh(const void* vertices, size_t vertexBytes, const uint32_t* indices, size_t indexCount) {
     struct Layout {
@@ -21,91 +109,20 @@ Device::Mesh Device::createMesh(const void* vertices, size_t vertexBytes, const 
     };
     Mesh m;
     m.indexCount = static_cast<int>(indexCount);
-    glGenVertexArrays(1, &m.vertexArray.id);
-    glBindVertexArray(m.vertexArray.id);
-    m_vertexArray = m.vertexArray.id;
-    glGenBuffers(1, &m.vertices.id);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vertices.id);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), vertices, GL_STATIC_DRAW);
-    glGenBuffers(1, &m.indices.id);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.id);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)), indices, GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(Layout);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Layout, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Layout, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Layout, uv)));
-    // The instance attributes: pointed into the instance buffer by each draw (pointInstances).
-    for (GLuint a = kFirstInstanceAttribute; a <= kLastInstanceAttribute; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-    }
+    m.vertices = createBuffer(vertices, vertexBytes);
+    m.indices = createBuffer(indices, indexCount * sizeof(uint32_t));
+    m.vertexArray = createVertexArray(m.vertices, m.indices,
+                                      {{0, 3, offsetof(Layout, position)}, {1, 3, offsetof(Layout, normal)}, {2, 2, offsetof(Layout, uv)}},
+                                      sizeof(Layout), true);
     return m;
 }
 
 void Device::destroyMesh(Mesh& mesh) {
-    if (mesh.vertexArray) glDeleteVertexArrays(1, &mesh.vertexArray.id);
-    if (mesh.vertices) glDeleteBuffers(1, &mesh.vertices.id);
-    if (mesh.indices) glDeleteBuffers(1, &mesh.indices.id);
-    if (m_vertexArray == mesh.vertexArray.id) m_vertexArray = kUnknown;
+    destroy(mesh.vertexArray);
+    destroy(mesh.vertices);
+    destroy(mesh.indices);
     mesh = {};
 }
-
-BufferHandle Device::createStreamBuffer(size_t bytes) {
-    BufferHandle b;
-    glGenBuffers(1, &b.id);
-    resizeStreamBuffer(b, bytes);
-    return b;
-}
-
-void Device::resizeStreamBuffer(BufferHandle buffer, size_t bytes) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
-}
-
-void Device::writeBuffer(BufferHandle buffer, size_t offset, const void* data, size_t bytes) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
-}
-
-void Device::destroy(BufferHandle buffer) {
-    if (buffer) glDeleteBuffers(1, &buffer.id);
-}
-
-TextureHandle Device::createTexture(glm::ivec2 size, const uint8_t* rgba, TextureFilter filter) {
-    TextureHandle t;
-    glGenTextures(1, &t.id);
-    bindTexture(0, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    const GLint f = filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    return t;
-}
-
-void Device::destroy(TextureHandle texture) {
-    if (!texture) return;
-    for (uint32_t& bound : m_textures)
-        if (bound == texture.id) bound = kUnknown;
-    glDeleteTextures(1, &texture.id);
-}
-
-ProgramHandle Device::createProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string& error) {
-    auto program = std::make_unique<GlProgram>();
-    if (!program->build(vertexSource.c_str(), fragmentSource.c_str(), error)) return {};
-    m_programs.push_back(std::move(program));
-    return ProgramHandle{static_cast<uint32_t>(m_programs.size())};
-}
-
-int Device::uniformLocation(ProgramHandle program, const char* name) const {
-    return program ? m_programs[program.id - 1]->uniform(name) : -1;
-}
-
-uint32_t Device::glName(ProgramHandle program) const { return program ? m_programs[program.id - 1]->id() : 0; }
 
 void Device::setState(const PipelineState& s) {
     if (m_stateKnown && s == m_state) {
@@ -145,7 +162,12 @@ void Device::setState(const PipelineState& s) {
 }
 
 void Device::useProgram(ProgramHandle program) {
-    const uint32_t name = glName(program);
+    const ProgramRecord* r = m_programs.find(program);
+    if (program && !r) {
+        ++m_counters.refused;
+        return;
+    }
+    const uint32_t name = r ? r->name : 0;
     if (name == m_program) {
         ++m_counters.bindingSkips;
         return;
@@ -156,18 +178,30 @@ void Device::useProgram(ProgramHandle program) {
 }
 
 void Device::bindVertexArray(VertexArrayHandle vertexArray) {
-    if (vertexArray.id == m_vertexArray) {
+    const VertexArrayRecord* r = m_vertexArrays.find(vertexArray);
+    if (vertexArray && !r) {
+        ++m_counters.refused;
+        return;
+    }
+    const uint32_t name = r ? r->name : 0;
+    if (name == m_vertexArray) {
         ++m_counters.bindingSkips;
         return;
     }
-    glBindVertexArray(vertexArray.id);
-    m_vertexArray = vertexArray.id;
+    glBindVertexArray(name);
+    m_vertexArray = name;
     ++m_counters.bindings;
 }
 
 void Device::bindTexture(int unit, TextureHandle texture) {
     if (unit < 0 || unit >= kTextureUnits) return;
-    if (m_textures[unit] == texture.id) {
+    const TextureRecord* r = m_texturesMade.find(texture);
+    if (texture && !r) {
+        ++m_counters.refused;
+        return;
+    }
+    const uint32_t name = r ? r->name : 0;
+    if (m_textures[unit] == name) {
         ++m_counters.bindingSkips;
         return;
     }
@@ -175,13 +209,28 @@ void Device::bindTexture(int unit, TextureHandle texture) {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         m_activeUnit = unit;
     }
-    glBindTexture(GL_TEXTURE_2D, texture.id);
-    m_textures[unit] = texture.id;
+    glBindTexture(GL_TEXTURE_2D, name);
+    m_textures[unit] = name;
     ++m_counters.bindings;
 }
 
+void Device::bindForEditing(uint32_t texture) {
+    // Made outright rather than through the cache: textures are made and traded from within the
+    // camera frame's passes too, which bind textures of their own.
+    const int unit = m_activeUnit < 0 ? 0 : m_activeUnit;
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    m_activeUnit = unit;
+    m_textures[unit] = texture;
+}
+
 void Device::pointInstances(BufferHandle buffer, size_t byteOffset) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
+    const BufferRecord* r = m_buffers.find(buffer);
+    if (!r) {
+        ++m_counters.refused;
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, r->name);
     auto at = [&](size_t offset) { return reinterpret_cast<void*>(byteOffset + offset); };
     const GLsizei stride = sizeof(InstanceData);
     for (GLuint c = 0; c < 4; ++c)
@@ -197,7 +246,10 @@ void Device::setUniform(int location, const glm::mat3& value) { glUniformMatrix3
 void Device::setUniform(int location, const glm::vec4& value) { glUniform4fv(location, 1, glm::value_ptr(value)); }
 void Device::setUniform(int location, const glm::vec3& value) { glUniform3fv(location, 1, glm::value_ptr(value)); }
 void Device::setUniform(int location, const glm::vec2& value) { glUniform2fv(location, 1, glm::value_ptr(value)); }
+void Device::setUniform(int location, float value) { glUniform1f(location, value); }
 void Device::setUniform(int location, int value) { glUniform1i(location, value); }
+
+void Device::setViewport(glm::ivec2 size) { glViewport(0, 0, size.x, size.y); }
 
 void Device::clear(glm::ivec2 viewport, const glm::vec4& colour) {
     glViewport(0, 0, viewport.x, viewport.y);
@@ -216,12 +268,29 @@ void Device::drawIndexedInstanced(int indexCount, int instances) {
     glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, instances);
 }
 
+void Device::drawTriangles(int count) { glDrawArrays(GL_TRIANGLES, 0, count); }
+
 void Device::invalidate() {
     m_stateKnown = false;
     // No GL name is ~0: every binding is made again.
     m_program = m_vertexArray = kUnknown;
     for (uint32_t& t : m_textures) t = kUnknown;
     m_activeUnit = -1;
+}
+
+uint32_t Device::glName(ProgramHandle program) const {
+    const ProgramRecord* r = m_programs.find(program);
+    return r ? r->name : 0;
+}
+
+uint32_t Device::glName(TextureHandle texture) const {
+    const TextureRecord* r = m_texturesMade.find(texture);
+    return r ? r->name : 0;
+}
+
+uint32_t Device::glName(RenderTargetHandle target) const {
+    const TargetRecord* r = m_targets.find(target);
+    return r ? r->framebuffer : 0;
 }
 
 } // namespace platform::gfx

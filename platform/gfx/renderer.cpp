@@ -1,14 +1,13 @@
 #include "platform/gfx/renderer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "platform/core/engine.h"
-#include "platform/gfx/gl.h"
+#include "platform/gfx/render_target.h"
 
 namespace platform::gfx {
 
@@ -29,6 +28,8 @@ std::unique_ptr<Renderer> Renderer::create(std::string& error, std::string& warn
 
 void Renderer::render(core::Engine& engine, glm::ivec2 screenSize) {
     screenSize = glm::max(screenSize, glm::ivec2(1));
+    // The inspector's GUI library draws with GL of its own between frames.
+    m_device.invalidate();
     if (auto* pipeline = engine.findService<RenderPipeline>()) {
         m_frame.render(engine, *pipeline, m_scene, m_ui, screenSize);
         return;
@@ -40,14 +41,8 @@ void Renderer::render(core::Engine& engine, glm::ivec2 screenSize) {
 Image Renderer::readPixels(glm::ivec2 size) {
     Image image;
     image.size = glm::max(size, glm::ivec2(1));
-    const size_t row = static_cast<size_t>(image.size.x) * 4;
-    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(image.size.y));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.size.x, image.size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    image.rgba.resize(bottomUp.size());
-    // GL's rows start at the bottom.
-    for (int y = 0; y < image.size.y; ++y)
-        std::memcpy(&image.rgba[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(image.size.y - 1 - y) * row], row);
+    Device::readBoundFramebuffer(image.size, image.rgba);
+    flipRows(image.rgba, image.size);
     return image;
 }
 

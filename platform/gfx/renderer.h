@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/gfx/camera_frame.h"
+#include "platform/gfx/gpu_device.h"
 #include "platform/gfx/png_file.h"
 #include "platform/gfx/scene_renderer.h"
 #include "platform/gfx/ui_renderer.h"
@@ -36,8 +37,10 @@ public:
 
 private:
     Renderer() = default;
-    SceneRenderer m_scene;
-    UiRenderer m_ui;
+    // First, so that it is made before and goes after everything that draws through it.
+    Device m_device;
+    SceneRenderer m_scene{m_device};
+    UiRenderer m_ui{m_device};
     CameraFrame m_frame;
 };
 

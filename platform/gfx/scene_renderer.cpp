@@ -159,7 +159,8 @@ bool SceneProgram::build(Device& device, bool depthNormals, std::string& error) 
     return true;
 }
 
-SceneRenderer::SceneRenderer() : m_files(std::make_unique<TextureCache>("textures", true)) {}
+SceneRenderer::SceneRenderer(Device& device)
+    : m_device(device), m_files(std::make_unique<TextureCache>(device, "textures", true)) {}
 
 bool SceneRenderer::init(std::string& error) {
     if (!m_plain.build(m_device, false, error) || !m_withDepthNormals.build(m_device, true, error)) return false;
@@ -179,6 +180,8 @@ SceneRenderer::~SceneRenderer() {
         for (Device::Mesh& lod : m.lods) m_device.destroyMesh(lod);
     for (TextureHandle t : m_owned) m_device.destroy(t);
     m_device.destroy(m_instanceBuffer);
+    m_device.destroy(m_plain.program);
+    m_device.destroy(m_withDepthNormals.program);
 }
 
 TextureHandle SceneRenderer::makeTexture(const std::string& name) {
@@ -192,12 +195,11 @@ TextureHandle SceneRenderer::makeTexture(const std::string& name) {
     }
     // A PNG under assets/textures/; a missing or broken one is said once and drawn white, so the
     // material's colour still shows.
-    const uint32_t file = m_files->get(name).id;
-    return file ? Device::wrapTexture(file) : m_white;
+    const TextureHandle file = m_files->get(name).texture;
+    return file ? file : m_white;
 }
 
 void SceneRenderer::upload() {
-    bool made = false;
     while (m_meshes.size() < m_catalog.meshCount()) {
         const MeshCatalog::Mesh& info = m_catalog[static_cast<MeshId>(m_meshes.size())];
         GpuMesh& g = m_meshes.emplace_back();
@@ -206,15 +208,11 @@ void SceneRenderer::upload() {
             g.lods[static_cast<size_t>(lod)] = m_device.createMesh(data.vertices.data(), data.vertices.size() * sizeof(Vertex),
                                                                     data.indices.data(), data.indices.size());
         }
-        made = true;
     }
     while (m_textures.size() < m_catalog.textureCount()) {
         const auto id = static_cast<TextureId>(m_textures.size());
         m_textures.push_back(id == 0 ? m_white : makeTexture(m_catalog.textureName(id)));
-        made = true;
     }
-    // The texture files bind what they load.
-    if (made) m_device.invalidate();
 }
 
 void SceneRenderer::use(const SceneProgram& p, const glm::mat4& viewProj, const glm::mat4& view) {
@@ -265,7 +263,8 @@ void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
 
 void SceneRenderer::render(core::Engine& engine, glm::ivec2 screenSize, const ViewSetup& view, SceneHooks* hooks) {
     m_files->use(engine);
-    // Whatever drew before (the UI, a pass, another camera's frame) set GL state of its own.
+    // The camera frame's passes (before this camera, or another camera's) set GL state of their
+    // own: until they draw through the device, its cache starts afresh.
     m_device.invalidate();
     const core::Color bg = view.camera ? view.camera->backgroundColor : core::Color{0.0f, 0.0f, 0.0f, 1.0f};
     auto clear = [&] { m_device.clear(screenSize, {bg.r, bg.g, bg.b, 1.0f}); };

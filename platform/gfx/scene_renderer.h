@@ -63,9 +63,10 @@ struct SceneProgram {
 
 class SceneRenderer {
 public:
-    SceneRenderer();
+    // Draws through `device`, which outlives it.
+    explicit SceneRenderer(Device& device);
     ~SceneRenderer();
-    // Needs a current GL context; returns false with the reason when the shaders do not build.
+    // False with the reason when the shaders do not build.
     bool init(std::string& error);
 
     // Clears to the main camera's background and draws every visible mesh renderer of `engine`'s
@@ -113,7 +114,7 @@ private:
     // Binds `p` with the frame's camera and light.
     void use(const SceneProgram& p, const glm::mat4& viewProj, const glm::mat4& view);
 
-    Device m_device;
+    Device& m_device;
     SceneProgram m_plain;
     SceneProgram m_withDepthNormals;
     const SceneProgram* m_bound = &m_plain;

@@ -31,8 +31,7 @@ fs::path textureFile(const fs::path& folder, std::string_view name) {
 }
 
 TextureCache::~TextureCache() {
-    for (auto& [name, e] : m_entries)
-        if (e.id) glDeleteTextures(1, &e.id);
+    for (auto& [name, e] : m_entries) m_device.destroy(e.texture);
 }
 
 void TextureCache::use(core::Engine& engine) {
@@ -85,33 +84,24 @@ TextureCache::Entry TextureCache::load(core::Engine& engine, const std::string& 
         engine.log().warning("Renderer: the " + what + " \"" + name + "\" cannot be loaded (" + error + "); drawn without it");
         return {};
     }
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const int largest = m_device.maxTextureSize();
     if (image.size.x > largest || image.size.y > largest) {
         engine.log().warning("Renderer: the " + what + " \"" + name + "\" (" + file + ") is " +
                              std::to_string(image.size.x) + "x" + std::to_string(image.size.y) + ", larger than the " +
                              std::to_string(largest) + " pixels a texture may have; drawn without it");
         return {};
     }
-    Entry e;
-    e.size = image.size;
-    glGenTextures(1, &e.id);
-    glBindTexture(GL_TEXTURE_2D, e.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // PNG rows run from the top and texture v from the bottom: upload flipped by reading the rows
     // in file order and letting v = 1 be the image's top.
     std::vector<uint8_t> flipped(image.rgba.size());
     const size_t row = static_cast<size_t>(image.size.x) * 4;
     for (int y = 0; y < image.size.y; ++y)
         std::copy_n(&image.rgba[static_cast<size_t>(y) * row], row, &flipped[static_cast<size_t>(image.size.y - 1 - y) * row]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.size.x, image.size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    const GLint wrap = m_repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    Entry e;
+    e.size = image.size;
+    e.texture = m_device.createTexture(
+        {image.size, TextureFormat::Rgba8, TextureFilter::Mipmapped, m_repeat ? TextureWrap::Repeat : TextureWrap::Clamp},
+        flipped.data());
     return e;
 }
 

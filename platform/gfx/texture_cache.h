@@ -1,4 +1,4 @@
-// PNG images of the assets folder as GL textures, each loaded once: main textures of materials
+// PNG images of the assets folder as textures of the drawing device, each loaded once: main textures of materials
 // ("textures/") and UI sprites ("sprites/"). A missing or broken file is said once, naming the
 // file, and the caller draws without it.
 #pragma once
@@ -10,7 +10,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/gfx/gl.h"
+#include "platform/gfx/gpu_device.h"
 
 namespace platform::core {
 class Engine;
@@ -28,27 +28,28 @@ std::filesystem::path textureFile(const std::filesystem::path& folder, std::stri
 class TextureCache {
 public:
     // `folder` under the assets root ("textures", "sprites"); `repeat` wraps texture coordinates
-    // (scrolling materials), else they are clamped (sprites).
-    TextureCache(std::string folder, bool repeat) : m_folder(std::move(folder)), m_repeat(repeat) {}
+    // (scrolling materials), else they are clamped (sprites). `device` outlives the cache.
+    TextureCache(Device& device, std::string folder, bool repeat)
+        : m_device(device), m_folder(std::move(folder)), m_repeat(repeat) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
     struct Entry {
-        GLuint id = 0; // 0 when the file could not be loaded
+        TextureHandle texture; // empty when the file could not be loaded
         glm::ivec2 size{0};
     };
     // Reads files from `engine`'s assets folder (and says what fails in its log) from now on;
     // called once per frame, before get(). `engine` must outlive the calls to get() that follow.
     void use(core::Engine& engine);
-    // The texture of `name`, loaded on first use. Nothing (id 0) before use(). Needs a current
-    // GL context.
+    // The texture of `name`, loaded on first use. Nothing (an empty handle) before use().
     const Entry& get(const std::string& name);
 
 private:
     // Reads `relative` (under the assets folder) through the engine's asset source.
     Entry load(core::Engine& engine, const std::string& name, const std::filesystem::path& relative) const;
 
+    Device& m_device;
     std::string m_folder;
     bool m_repeat;
     std::unordered_map<std::string, Entry> m_entries;         // by file path; entries never move

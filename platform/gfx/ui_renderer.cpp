@@ -1,7 +1,5 @@
 #include "platform/gfx/ui_renderer.h"
 
-#include "platform/gfx/gl.h"
-#include "platform/gfx/gl_program.h"
 #include "platform/gfx/texture_cache.h"
 
 #include <algorithm>
@@ -78,25 +76,20 @@ glm::vec4 rgba(const core::Color& c) { return {c.r, c.g, c.b, c.a}; }
 } // namespace
 
 bool UiRenderer::init(std::string& error, std::string& /*warning*/) {
-    if (!m_program->build(kVertex, kFragment, error)) return false;
-    m_uScreen = m_program->uniform("uScreen");
-    m_uColor = m_program->uniform("uColor");
-    m_uMode = m_program->uniform("uMode");
-    m_uRectMin = m_program->uniform("uRectMin");
-    m_uRectMax = m_program->uniform("uRectMax");
-    m_uRadius = m_program->uniform("uRadius");
-    m_uEllipse = m_program->uniform("uEllipse");
-    glGenVertexArrays(1, &m_vao);
-    glBindVertexArray(m_vao);
-    glGenBuffers(1, &m_vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
-    glBindVertexArray(0);
+    m_program = m_device.createProgram(kVertex, kFragment, error);
+    if (!m_program) return false;
+    m_uScreen = m_device.uniformLocation(m_program, "uScreen");
+    m_uColor = m_device.uniformLocation(m_program, "uColor");
+    m_uMode = m_device.uniformLocation(m_program, "uMode");
+    m_uRectMin = m_device.uniformLocation(m_program, "uRectMin");
+    m_uRectMax = m_device.uniformLocation(m_program, "uRectMax");
+    m_uRadius = m_device.uniformLocation(m_program, "uRadius");
+    m_uEllipse = m_device.uniformLocation(m_program, "uEllipse");
     m_vertices.reserve(6 * 256);
     m_glyphs.reserve(256);
+    m_vertexBuffer = m_device.createStreamBuffer(m_vertices.capacity() * sizeof(QuadVertex));
+    m_vertexArray = m_device.createVertexArray(
+        m_vertexBuffer, {}, {{0, 2, offsetof(QuadVertex, position)}, {1, 2, offsetof(QuadVertex, uv)}}, sizeof(QuadVertex), false);
     return true;
 }
 
@@ -107,16 +100,8 @@ void UiRenderer::loadFont(core::Engine& engine) {
     try {
         const std::string bytes = engine.assets().source().readFile(kDefaultFontFile, Font::kMaxFileBytes);
         if (m_font.load(bytes, kDefaultFontFile, error)) {
-            glGenTextures(1, &m_atlas);
-            glBindTexture(GL_TEXTURE_2D, m_atlas);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                         m_font.atlas().data());
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            m_atlas = m_device.createTexture(
+                {glm::ivec2(Font::kAtlasSize), TextureFormat::R8, TextureFilter::Linear, TextureWrap::Clamp}, m_font.atlas().data());
             return;
         }
     } catch (const core::LoadError& fault) {
@@ -125,31 +110,33 @@ void UiRenderer::loadFont(core::Engine& engine) {
     engine.log().warning("Renderer: " + error + "; text labels are not drawn");
 }
 
-UiRenderer::UiRenderer() : m_program(std::make_unique<GlProgram>()), m_sprites(std::make_unique<TextureCache>("sprites", false)) {}
+UiRenderer::UiRenderer(Device& device)
+    : m_device(device), m_sprites(std::make_unique<TextureCache>(device, "sprites", false)) {}
 
 UiRenderer::~UiRenderer() {
-    if (m_atlas) glDeleteTextures(1, &m_atlas);
-    if (m_vbo) glDeleteBuffers(1, &m_vbo);
-    if (m_vao) glDeleteVertexArrays(1, &m_vao);
+    m_sprites.reset();
+    m_device.destroy(m_atlas);
+    m_device.destroy(m_vertexArray);
+    m_device.destroy(m_vertexBuffer);
+    m_device.destroy(m_program);
 }
 
 void UiRenderer::upload(int count) {
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(QuadVertex)), m_vertices.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, count);
+    // Fresh storage for every draw: the draws before it keep what they read.
+    m_device.resizeStreamBuffer(m_vertexBuffer, m_vertices.size() * sizeof(QuadVertex), m_vertices.data());
+    m_device.drawTriangles(count);
 }
 
-void UiRenderer::drawShape(glm::vec2 min, glm::vec2 max, glm::vec4 color, int shape, float radius, uint32_t sprite) {
+void UiRenderer::drawShape(glm::vec2 min, glm::vec2 max, glm::vec4 color, int shape, float radius, TextureHandle sprite) {
     if (color.a <= 0.0f || max.x <= min.x || max.y <= min.y) return;
     const float shortSide = std::min(max.x - min.x, max.y - min.y);
-    glUniform1i(m_uMode, sprite ? 2 : 0);
-    if (sprite) glBindTexture(GL_TEXTURE_2D, sprite);
-    glUniform4f(m_uColor, color.r, color.g, color.b, color.a);
-    glUniform2f(m_uRectMin, min.x, min.y);
-    glUniform2f(m_uRectMax, max.x, max.y);
-    glUniform1f(m_uRadius, shape == Circle ? 0.0f : std::clamp(radius, 0.0f, shortSide * 0.5f));
-    glUniform1i(m_uEllipse, shape == Circle ? 1 : 0);
+    m_device.setUniform(m_uMode, sprite ? 2 : 0);
+    if (sprite) m_device.bindTexture(0, sprite);
+    m_device.setUniform(m_uColor, color);
+    m_device.setUniform(m_uRectMin, min);
+    m_device.setUniform(m_uRectMax, max);
+    m_device.setUniform(m_uRadius, shape == Circle ? 0.0f : std::clamp(radius, 0.0f, shortSide * 0.5f));
+    m_device.setUniform(m_uEllipse, shape == Circle ? 1 : 0);
     m_vertices.clear();
     m_vertices.insert(m_vertices.end(), {{{min.x, min.y}, {0, 0}}, {{max.x, min.y}, {1, 0}}, {{max.x, max.y}, {1, 1}},
                                          {{min.x, min.y}, {0, 0}}, {{max.x, max.y}, {1, 1}}, {{min.x, max.y}, {0, 1}}});
@@ -176,18 +163,18 @@ void UiRenderer::drawText(const std::string& text, glm::vec2 min, glm::vec2 max,
                            {{g.max.x, g.max.y}, {g.uvMax.x, g.uvMin.y}}, {{g.min.x, g.max.y}, {g.uvMin.x, g.uvMin.y}}});
     }
     if (m_vertices.empty()) return;
-    glUniform1i(m_uMode, 1);
-    glUniform4f(m_uColor, color.r, color.g, color.b, color.a);
-    glBindTexture(GL_TEXTURE_2D, m_atlas);
-    upload(static_cast<GLsizei>(m_vertices.size()));
+    m_device.setUniform(m_uMode, 1);
+    m_device.setUniform(m_uColor, color);
+    m_device.bindTexture(0, m_atlas);
+    upload(static_cast<int>(m_vertices.size()));
 }
 
 void UiRenderer::drawImage(const ui::Image& image, const ui::UiElement& e) {
     const std::string& name = image.sprite ? image.sprite->name : image.shape;
     int shape = builtInShape(name);
-    GLuint texture = 0;
+    TextureHandle texture;
     if (shape < 0 && image.sprite) {
-        texture = m_sprites->get(name).id;
+        texture = m_sprites->get(name).texture;
         // A missing sprite keeps the look it had before PNGs: a rounded rectangle.
         shape = texture ? Square : Rounded;
     } else if (shape < 0) {
@@ -205,24 +192,20 @@ void UiRenderer::render(core::Engine& engine, glm::ivec2 screenSize) {
     if (!m_fontTried) loadFont(engine);
     uiSystem->layout(screenSize);
     m_sprites->use(engine);
-    glViewport(0, 0, screenSize.x, screenSize.y);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m_program->id());
-    glUniform2f(m_uScreen, float(std::max(screenSize.x, 1)), float(std::max(screenSize.y, 1)));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_atlas);
-    glBindVertexArray(m_vao);
+    m_device.setViewport(screenSize);
+    // Depth writes stay as the scene left them: with the test off nothing is written.
+    m_device.setState({DepthTest::Off, true, Blend::Alpha, Cull::Off, false});
+    m_device.useProgram(m_program);
+    m_device.setUniform(m_uScreen, glm::vec2(float(std::max(screenSize.x, 1)), float(std::max(screenSize.y, 1))));
+    m_device.bindTexture(0, m_atlas);
+    m_device.bindVertexArray(m_vertexArray);
     for (const ui::UiElement& e : uiSystem->drawList()) {
         if (const auto* image = e.object->get<ui::Image>(); image && image->enabled()) drawImage(*image, e);
         if (const auto* label = e.object->get<ui::TextLabel>(); label && label->enabled())
             drawText(label->text, e.rect.min, e.rect.max, label->fontSize * e.scale.y, rgba(label->color),
                      static_cast<int>(label->alignment));
     }
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
+    m_device.bindVertexArray({});
 }
 
 } // namespace platform::gfx

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/gfx/font.h"
+#include "platform/gfx/gpu_device.h"
 
 namespace platform::core {
 class Engine;
@@ -24,14 +25,14 @@ struct UiElement;
 
 namespace platform::gfx {
 
-class GlProgram;
 class TextureCache;
 
 class UiRenderer {
 public:
-    UiRenderer();
-    // Needs a current GL context. The font is read from the assets on the first render; a missing
-    // or damaged one is no failure: labels are then not drawn, and the engine's log says why.
+    // Draws through `device`, which outlives it.
+    explicit UiRenderer(Device& device);
+    // The font is read from the assets on the first render; a missing or damaged one is no
+    // failure: labels are then not drawn, and the engine's log says why.
     bool init(std::string& error, std::string& warning);
     ~UiRenderer();
 
@@ -45,16 +46,19 @@ private:
         glm::vec2 uv;
     };
     // shape: 0 square, 1 circle (an ellipse), 2 rounded; `radius` in pixels for the square and
-    // rounded ones; `sprite` a texture drawn tinted over the rect (0 for none).
-    void drawShape(glm::vec2 min, glm::vec2 max, glm::vec4 color, int shape, float radius, uint32_t sprite);
+    // rounded ones; `sprite` a texture drawn tinted over the rect (empty for none).
+    void drawShape(glm::vec2 min, glm::vec2 max, glm::vec4 color, int shape, float radius, TextureHandle sprite);
     void drawImage(const ui::Image& image, const ui::UiElement& element);
     void drawText(const std::string& text, glm::vec2 min, glm::vec2 max, float pixels, glm::vec4 color, int alignment);
     void upload(int count);
     void loadFont(core::Engine& engine);
 
-    std::unique_ptr<GlProgram> m_program;
+    Device& m_device;
+    ProgramHandle m_program;
     int m_uScreen = -1, m_uColor = -1, m_uMode = -1, m_uRectMin = -1, m_uRectMax = -1, m_uRadius = -1, m_uEllipse = -1;
-    uint32_t m_vao = 0, m_vbo = 0, m_atlas = 0;
+    BufferHandle m_vertexBuffer;
+    VertexArrayHandle m_vertexArray;
+    TextureHandle m_atlas;
     Font m_font;
     bool m_fontTried = false;
     std::unique_ptr<TextureCache> m_sprites;

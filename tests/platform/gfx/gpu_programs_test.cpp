@@ -7,12 +7,14 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/gfx/gl_program.h"
+#include "platform/gfx/gpu_device.h"
+#include "platform/gfx/shader_dialect.h"
 #include "render_fixture.h"
 
 namespace {
 
-using platform::gfx::GlProgram;
+using platform::gfx::Device;
+using platform::gfx::ProgramHandle;
 using platform::gfx::ShaderDialect;
 using platform::gfx::shaderSource;
 
@@ -65,30 +67,32 @@ TEST(ShaderSource, TheVersionLineComesFirstAndTheSharedSourceFollowsUnchanged) {
     EXPECT_EQ(shaderSource("x"), shaderSource("x", platform::gfx::kShaderDialect)) << "the build's dialect by default";
 }
 
-class GlProgramTest : public render_test::RenderTest {};
+class GpuProgramsTest : public render_test::RenderTest {
+protected:
+    Device device;
+};
 
-TEST_F(GlProgramTest, TheSharedSourceBuildsInTheBuildsDialect) {
-    GlProgram program;
+TEST_F(GpuProgramsTest, TheSharedSourceBuildsInTheBuildsDialect) {
     std::string error;
-    ASSERT_TRUE(program.build(kVertex, kFragment, error)) << error;
-    EXPECT_NE(program.id(), 0u);
-    EXPECT_GE(program.uniform("uTex"), 0);
+    const ProgramHandle program = device.createProgram(kVertex, kFragment, error);
+    ASSERT_TRUE(program) << error;
+    EXPECT_NE(device.glName(program), 0u);
+    EXPECT_GE(device.uniformLocation(program, "uTex"), 0);
 }
 
-TEST_F(GlProgramTest, TheSharedSourceBuildsAsGlslEs) {
+TEST_F(GpuProgramsTest, TheSharedSourceBuildsAsGlslEs) {
     // A desktop context compiles GLSL ES 3.00 where it offers ES 3 compatibility (Mesa does).
     if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility"))
         GTEST_SKIP() << "this GL context cannot compile GLSL ES 3.00";
-    GlProgram program;
     std::string error;
-    ASSERT_TRUE(program.build(kVertex, kFragment, error, ShaderDialect::Es)) << error;
-    EXPECT_GE(program.uniform("uTex"), 0);
+    const ProgramHandle program = device.createProgram(kVertex, kFragment, error, ShaderDialect::Es);
+    ASSERT_TRUE(program) << error;
+    EXPECT_GE(device.uniformLocation(program, "uTex"), 0);
 }
 
-TEST_F(GlProgramTest, ASourceWithItsOwnVersionLineFailsWithTheCompilersLog) {
-    GlProgram program;
+TEST_F(GpuProgramsTest, ASourceWithItsOwnVersionLineFailsWithTheCompilersLog) {
     std::string error;
-    EXPECT_FALSE(program.build(kVertex, (std::string("#version 330 core\n") + kFragment).c_str(), error));
+    EXPECT_FALSE(device.createProgram(kVertex, std::string("#version 330 core\n") + kFragment, error));
     EXPECT_EQ(error.rfind("fragment shader: ", 0), 0u) << error;
     EXPECT_GT(error.size(), std::string("fragment shader: ").size()) << "the compiler's own words follow";
 }
