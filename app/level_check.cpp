@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -381,7 +382,13 @@ int runLevelCheck(const LevelCheckOptions& options) {
         std::fprintf(stderr, "scentstack: --check-level: %s\n", e.what());
         return 2;
     }
-    std::printf("%-12s %4s %6s %6s %8s %5s %8s %8s %5s %7s  %s\n", "level", "pos", "won60", "won300", "bottles", "mult", "lanes60",
+    // The name column as wide as the longest name, so that the table stays in line.
+    int nameWidth = 12;
+    for (const CheckedLevel& level : levels) nameWidth = std::max(nameWidth, static_cast<int>(level.name.size()));
+    // A warning the game logs while a level is loaded is shown once in the whole check: the
+    // same scene gives the same warnings for every level, and twenty copies would bury the table.
+    std::set<std::string> warningsShown;
+    std::printf("%-*s %4s %6s %6s %8s %5s %8s %8s %5s %7s  %s\n", nameWidth, "level", "pos", "won60", "won300", "bottles", "mult", "lanes60",
                 "lanes300", "best", "seconds", "verdict");
     for (const CheckedLevel& level : levels) {
         const std::string label = level.name;
@@ -390,20 +397,24 @@ int runLevelCheck(const LevelCheckOptions& options) {
         try {
             DataFolder data(level.position);
             auto engine = gameScene(assets, level, data.path, 1);
+            engine->log().setEcho(false);
             engine->loadScene("Runner");
             engine->runFixedFrame(60.0);
             broken = checkLevelLayout(*engine);
             engine->quit();
+            for (const auto& line : engine->log().lines())
+                if (line.level == platform::core::LogLevel::Warning && warningsShown.insert(line.text).second)
+                    std::fprintf(stderr, "[warning] %s\n", line.text.c_str());
         } catch (const std::exception& e) {
             std::fflush(stdout);
             std::fprintf(stderr, "scentstack: level %s: %s\n", label.c_str(), e.what());
-            std::printf("%-12s %4d  cannot be loaded\n", label.c_str(), level.position);
+            std::printf("%-*s %4d  cannot be loaded\n", nameWidth, label.c_str(), level.position);
             status = 2;
             continue;
         }
         if (!broken.empty()) {
-            std::printf("%-12s %4d  FAIL: %s\n", label.c_str(), level.position, broken.front().c_str());
-            for (size_t i = 1; i < broken.size(); ++i) std::printf("%-12s %4s  FAIL: %s\n", "", "", broken[i].c_str());
+            std::printf("%-*s %4d  FAIL: %s\n", nameWidth, label.c_str(), level.position, broken.front().c_str());
+            for (size_t i = 1; i < broken.size(); ++i) std::printf("%-*s %4s  FAIL: %s\n", nameWidth, "", "", broken[i].c_str());
             std::fflush(stdout);
             status = std::max(status, 1);
             continue;
@@ -433,12 +444,12 @@ int runLevelCheck(const LevelCheckOptions& options) {
         drivers.insert(drivers.end(), f.driver300.begin(), f.driver300.end());
         double seconds = 0;
         for (const auto& o : f.driver60) seconds += o.seconds / kSeeds;
-        std::printf("%-12s %4d %3d/10 %3d/10 %8s %5s %5d/17 %5d/17 %5d %7s  %s\n", label.c_str(), level.position, wins(f.driver60),
+        std::printf("%-*s %4d %3d/10 %3d/10 %8s %5s %5d/17 %5d/17 %5d %7s  %s\n", nameWidth, label.c_str(), level.position, wins(f.driver60),
                     wins(f.driver300), fixed1(mean(drivers, &PlayOutcome::bottles)).c_str(),
                     fixed1(mean(drivers, &PlayOutcome::multiplier)).c_str(), wins(f.fingers60), wins(f.fingers300),
                     std::max(bestBottles(f.fingers60), bestBottles(f.fingers300)), fixed1(seconds).c_str(),
                     reasons.empty() ? "ok" : ("FAIL: " + reasons.front()).c_str());
-        for (size_t i = 1; i < reasons.size(); ++i) std::printf("%-12s %4s  FAIL: %s\n", "", "", reasons[i].c_str());
+        for (size_t i = 1; i < reasons.size(); ++i) std::printf("%-*s %4s  FAIL: %s\n", nameWidth, "", "", reasons[i].c_str());
         if (options.detail) {
             for (size_t i = 0; i < all.size(); ++i) {
                 const PlaySpec& sp = specs[i];
