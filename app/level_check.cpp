@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -47,6 +48,8 @@ constexpr int kLaneFrom = -3, kLaneTo = 13;
 constexpr int kMiddleLane = 5;  // where the player starts
 constexpr int kStrictFrom = 3;  // from this place in the list on, steering must matter
 constexpr int kMinDriverWins = 9;
+// How long a level lasts as the driver plays it (its mean at each rate), in seconds.
+constexpr double kShortestLevel = 18.0, kLongestLevel = 30.0;
 constexpr double kFingerPressSeconds = 0.3;
 constexpr float kScreenW = 540, kScreenH = 960;
 
@@ -160,10 +163,13 @@ struct LossWatch {
     int lostSeen = 0;
     std::vector<platform::core::Ref<platform::core::SceneObject>> carried;
 
+    platform::core::Ref<GameManager> gm;
+
     void afterFrame(platform::core::Engine& engine) {
-        const GameManager* gm = nullptr;
-        for (auto* c : engine.scene().components())
-            if (auto* g = dynamic_cast<GameManager*>(c); g && !c->destroyRequested()) gm = g;
+        if (!gm) {
+            for (auto* c : engine.scene().components())
+                if (auto* g = dynamic_cast<GameManager*>(c); g && !c->destroyRequested()) gm = platform::core::Ref<GameManager>(g);
+        }
         const platform::core::SceneObject* player = gm ? gm->Player.get() : nullptr;
         const auto* stack = player ? player->get<PlayerScript>() : nullptr;
         if (!stack) return;
@@ -336,6 +342,14 @@ std::vector<std::string> judgeLevel(const LevelFigures& f) {
             reasons.push_back("the driver wins " + std::to_string(w) + " of " + std::to_string(r.driver.size()) + " at " +
                               std::to_string(r.fps) + " fps (at least " + std::to_string(kMinDriverWins) + " needed)");
     }
+    for (const auto& r : rates) {
+        if (r.driver.empty()) continue;
+        double seconds = 0;
+        for (const auto& o : r.driver) seconds += o.seconds / static_cast<double>(r.driver.size());
+        if (seconds < kShortestLevel || seconds > kLongestLevel)
+            reasons.push_back("the level lasts " + fixed1(seconds) + " s at " + std::to_string(r.fps) + " fps (the driver's mean; " +
+                              std::to_string(static_cast<int>(kShortestLevel)) + " to " + std::to_string(static_cast<int>(kLongestLevel)) + " s wanted)");
+    }
     if (f.position != 0 && f.position < kStrictFrom) return reasons;
     for (const auto& r : rates) {
         const size_t middle = static_cast<size_t>(kMiddleLane - kLaneFrom);
@@ -368,7 +382,13 @@ int runLevelCheck(const LevelCheckOptions& options) {
         std::fprintf(stderr, "scentstack: --check-level: %s\n", e.what());
         return 2;
     }
-    std::printf("%-12s %4s %6s %6s %8s %5s %8s %8s %5s %7s  %s\n", "level", "pos", "won60", "won300", "bottles", "mult", "lanes60",
+    // The name column as wide as the longest name, so that the table stays in line.
+    int nameWidth = 12;
+    for (const CheckedLevel& level : levels) nameWidth = std::max(nameWidth, static_cast<int>(level.name.size()));
+    // A warning the game logs while a level is loaded is shown once in the whole check: the
+    // same scene gives the same warnings for every level, and twenty copies would bury the table.
+    std::set<std::string> warningsShown;
+    std::printf("%-*s %4s %6s %6s %8s %5s %8s %8s %5s %7s  %s\n", nameWidth, "level", "pos", "won60", "won300", "bottles", "mult", "lanes60",
                 "lanes300", "best", "seconds", "verdict");
     for (const CheckedLevel& level : levels) {
         const std::string label = level.name;
@@ -377,20 +397,24 @@ int runLevelCheck(const LevelCheckOptions& options) {
         try {
             DataFolder data(level.position);
             auto engine = gameScene(assets, level, data.path, 1);
+            engine->log().setEcho(false);
             engine->loadScene("Runner");
             engine->runFixedFrame(60.0);
             broken = checkLevelLayout(*engine);
             engine->quit();
+            for (const auto& line : engine->log().lines())
+                if (line.level == platform::core::LogLevel::Warning && warningsShown.insert(line.text).second)
+                    std::fprintf(stderr, "[warning] %s\n", line.text.c_str());
         } catch (const std::exception& e) {
             std::fflush(stdout);
             std::fprintf(stderr, "scentstack: level %s: %s\n", label.c_str(), e.what());
-            std::printf("%-12s %4d  cannot be loaded\n", label.c_str(), level.position);
+            std::printf("%-*s %4d  cannot be loaded\n", nameWidth, label.c_str(), level.position);
             status = 2;
             continue;
         }
         if (!broken.empty()) {
-            std::printf("%-12s %4d  FAIL: %s\n", label.c_str(), level.position, broken.front().c_str());
-            for (size_t i = 1; i < broken.size(); ++i) std::printf("%-12s %4s  FAIL: %s\n", "", "", broken[i].c_str());
+            std::printf("%-*s %4d  FAIL: %s\n", nameWidth, label.c_str(), level.position, broken.front().c_str());
+            for (size_t i = 1; i < broken.size(); ++i) std::printf("%-*s %4s  FAIL: %s\n", nameWidth, "", "", broken[i].c_str());
             std::fflush(stdout);
             status = std::max(status, 1);
             continue;
@@ -420,12 +444,12 @@ int runLevelCheck(const LevelCheckOptions& options) {
         drivers.insert(drivers.end(), f.driver300.begin(), f.driver300.end());
         double seconds = 0;
         for (const auto& o : f.driver60) seconds += o.seconds / kSeeds;
-        std::printf("%-12s %4d %3d/10 %3d/10 %8s %5s %5d/17 %5d/17 %5d %7s  %s\n", label.c_str(), level.position, wins(f.driver60),
+        std::printf("%-*s %4d %3d/10 %3d/10 %8s %5s %5d/17 %5d/17 %5d %7s  %s\n", nameWidth, label.c_str(), level.position, wins(f.driver60),
                     wins(f.driver300), fixed1(mean(drivers, &PlayOutcome::bottles)).c_str(),
                     fixed1(mean(drivers, &PlayOutcome::multiplier)).c_str(), wins(f.fingers60), wins(f.fingers300),
                     std::max(bestBottles(f.fingers60), bestBottles(f.fingers300)), fixed1(seconds).c_str(),
                     reasons.empty() ? "ok" : ("FAIL: " + reasons.front()).c_str());
-        for (size_t i = 1; i < reasons.size(); ++i) std::printf("%-12s %4s  FAIL: %s\n", "", "", reasons[i].c_str());
+        for (size_t i = 1; i < reasons.size(); ++i) std::printf("%-*s %4s  FAIL: %s\n", nameWidth, "", "", reasons[i].c_str());
         if (options.detail) {
             for (size_t i = 0; i < all.size(); ++i) {
                 const PlaySpec& sp = specs[i];

@@ -22,6 +22,9 @@ namespace {
 
 // ---- the classes a designer places -----------------------------------------------------------
 
+// The longest hint text that fits the banner's one line on a phone held upright.
+constexpr size_t kMaxHintChars = 48;
+
 enum class PropType { Bool, Float, String };
 
 struct PropSpec {
@@ -231,7 +234,18 @@ private:
                     fail(p, "property \"side\" is \"both\", \"left\" or \"right\", not \"" + side + "\"");
                 continue;
             }
-            if (p.cls == "Bottle" || p.cls == "Hint") continue;
+            if (p.cls == "Hint") {
+                const std::string text = p.props["text"];
+                if (text.find_first_not_of(" \t") == std::string::npos)
+                    fail(p, "a hint shows its property \"text\" in one line, and this one has none");
+                const size_t chars = static_cast<size_t>(
+                    std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+                if (chars > kMaxHintChars)
+                    fail(p, "a hint shows in one line: its text has " + std::to_string(chars) + " characters, at most " +
+                                std::to_string(kMaxHintChars) + " fit");
+                continue;
+            }
+            if (p.cls == "Bottle") continue;
             if (p.cls == "Station" && ++stations > 2)
                 fail(p, "a level has at most two stations (the run controller's station_1 and station_2)");
             const float w = p.widthOr(defaultWidth(p.cls));
@@ -320,6 +334,16 @@ private:
                                     {"position", vec3(p.x, L::kTriggerY, p.z)},
                                     {"components", {trigger(p.widthOr(L::kCustomerWidth), L::kTriggerHeight, 2)}},
                                     {"children", {look("customer_waiting")}}});
+            }
+        for (const Placed& p : m_placed)
+            if (p.cls == "Hint") {
+                // The key names the map and the object, so moving the hint or changing its words
+                // keeps it seen; a hint placed anew shows again.
+                children.push_back({{"name", p.name.empty() ? "Hint" : p.name},
+                                    {"position", vec3(p.x, L::kTriggerY, p.z)},
+                                    {"components",
+                                     {{{"type", "LevelHint"},
+                                       {"fields", {{"text", p.props["text"]}, {"key", "HINT_" + m_id + "_" + std::to_string(p.id)}}}}}}});
             }
         for (const Placed& p : m_placed) {
             if (p.cls == "LevelUpGate") {

@@ -13,35 +13,14 @@
 #include "platform/assets/file_asset_source.h"
 #include "platform/input/input_service.h"
 #include "platform/ui/ui_system.h"
+#include "support/small_level.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using nlohmann::json;
 
-constexpr int kTile = 16;
-
-// A level map of rectangles and points, centred at world (x, z).
-struct SmallLevel {
-    json objects = json::array();
-    SmallLevel& add(const std::string& cls, double x, double z, double w = 0, double d = 0) {
-        json o = {{"id", static_cast<int>(objects.size()) + 1}, {"name", ""}, {"type", cls}, {"rotation", 0}};
-        if (w <= 0) o.update({{"point", true}, {"x", (x + 16) * kTile}, {"y", (510 - z) * kTile}, {"width", 0}, {"height", 0}});
-        else o.update({{"x", (x - w / 2 + 16) * kTile}, {"y", (510 - z - d / 2) * kTile}, {"width", w * kTile}, {"height", d * kTile}});
-        objects.push_back(o);
-        return *this;
-    }
-    SmallLevel& row(double x, double fromZ, double toZ) {
-        for (double z = fromZ; z <= toZ; z += 5) add("Bottle", x, z);
-        return *this;
-    }
-    void write(const std::filesystem::path& file) const {
-        std::ofstream(file) << json{{"orientation", "orthogonal"}, {"width", 44}, {"height", 540}, {"tilewidth", kTile},
-                                    {"tileheight", kTile},
-                                    {"layers", {{{"id", 1}, {"name", "Objects"}, {"type", "objectgroup"}, {"objects", objects}}}}}
-                                   .dump();
-    }
-};
+using test_support::SmallLevel;
 
 struct Seen {
     float x = 0;        // the player's world x at the end

@@ -121,6 +121,11 @@ TEST(LevelMap, EveryClassBecomesTheObjectsTheGamePlays) {
     EXPECT_EQ((*component(named(level, "Faucet").at(0), "MuslukScript"))["Timer"], 5.5);
     EXPECT_EQ(named(level, "Slower").at(0)["tag"], "slower");
     EXPECT_EQ(named(level, "Faster").at(0)["tag"], "faster");
+    // The hint carries its text and a key naming the map and the object.
+    const json hint = named(level, "Hint").at(0);
+    EXPECT_EQ(hint["position"][2], 40);
+    EXPECT_EQ((*component(hint, "LevelHint"))["text"], "Drag to steer");
+    EXPECT_EQ((*component(hint, "LevelHint"))["key"], "HINT_level77_" + std::to_string(m.objects.back()["id"].get<int>()));
 
     // The gate's marker is made 95 beyond; the deposit gate takes the designer's at 425.
     std::vector<double> falsers;
@@ -186,6 +191,10 @@ TEST(LevelMap, FaultsNameTheMapTheObjectAndTheRule) {
         {"more bottles than zones", crowded, "the map places 32 bottles (with the first), which need 25 multiplier zones"},
         {"a faucet on the track", MapText().point("Faucet", 2, 50), "(class Faucet): off the track side"},
         {"a rotated object", rotated, "(class Obstacle): a level object is not rotated in the editor"},
+        {"a hint without text", MapText().point("Hint", 5, 40, json::array(), "Tip"),
+         "object 1 \"Tip\" (class Hint): a hint shows its property \"text\" in one line, and this one has none"},
+        {"a hint too long for a line", MapText().point("Hint", 5, 40, p("text", "string", std::string(49, 'a'))),
+         "(class Hint): a hint shows in one line: its text has 49 characters, at most 48 fit"},
     };
     for (const Case& c : cases) {
         const JsonDocument doc = JsonDocument::parse(c.map.text(), "levels/Broken.tmj");
