@@ -42,7 +42,7 @@ soak: configure
 # llvmpipe's default thread count and at two threads.
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
-	@bash bench/compare_render.sh $(BUILD_DIR) 1
+	@bash bench/compare_render.sh $(BUILD_DIR) 3
 
 # Everything built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan: the whole
 # suite, then 20 autoplay levels of the game scene; any sanitizer report fails it.

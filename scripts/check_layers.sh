@@ -22,8 +22,8 @@
 #
 # And the drawing device's seam: no file but the device's own (platform/gfx/gl.h, gpu_device*,
 # gpu_programs.cpp) calls a GL function or names a GL type or constant; the rest draws through
-# platform/gfx/gpu_device.h. Left outside: the inspector (its GUI library's own GL back end) and
-# the camera frame's passes, until they draw through the device (kGlOutsideTheDevice below).
+# platform/gfx/gpu_device.h. Left outside: the inspector (its GUI library's own GL back end,
+# kGlOutsideTheDevice below).
 set -euo pipefail
 
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -139,7 +139,7 @@ END {
 
 # GL outside the drawing device. Comments are not looked at; shader sources name gl_ variables,
 # never gl followed by a capital.
-kGlOutsideTheDevice='^(platform/gfx/camera_frame\.cpp|tools/inspector/)'
+kGlOutsideTheDevice='^(tools/inspector/)'
 kDevice='^platform/gfx/(gl\.h|gpu_device[A-Za-z0-9_]*\.(h|cpp)|gpu_programs\.cpp)$'
 glLines=$(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.inl' \) -print0 |
           sort -z | xargs -0 -r grep -nHE 'gl[A-Z]|GL|gl\.h' || true)

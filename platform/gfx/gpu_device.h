@@ -202,8 +202,8 @@ public:
     void invalidate();
     const DeviceCounters& counters() const { return m_counters; }
 
-    // GL's names for code that still calls GL itself (the camera frame's passes, until they draw
-    // through the device); 0 for a handle that is gone.
+    // The GL names behind handles, as plain numbers: render targets hand their framebuffer and
+    // colour texture to the device's own pass calls by them. 0 for a handle that is gone.
     uint32_t glName(ProgramHandle program) const;
     uint32_t glName(TextureHandle texture) const;
     uint32_t glName(RenderTargetHandle target) const; // the framebuffer

@@ -162,14 +162,13 @@ TEST_F(LayerCheckTest, PlatformLibrariesHeadersOnlyInTheModulesThatWrapThem) {
 
 TEST_F(LayerCheckTest, OpenGLIsSpokenOnlyInsideTheDrawingDevice) {
     writeAllowedTree();
-    // Allowed: the device's own files, the inspector's GUI back end and the camera frame's passes;
+    // Allowed: the device's own files and the inspector's GUI back end;
     // elsewhere shader sources, comments, the device's own members and the window's context.
     write("platform/gfx/gl.h", "#include <epoxy/gl.h>\n");
     write("platform/gfx/gpu_device.h", "#pragma once\nstruct Device { unsigned glName(int) const; };\n");
     write("platform/gfx/gpu_device.cpp", "#include \"platform/gfx/gl.h\"\nvoid f() { glBindTexture(GL_TEXTURE_2D, 0); }\n");
     write("platform/gfx/gpu_device_gl.h", "#include \"gl.h\"\ninline GLuint g() { return 0; }\n");
     write("platform/gfx/gpu_programs.cpp", "#include \"platform/gfx/gpu_device_gl.h\"\nvoid p() { glUseProgram(0); }\n");
-    write("platform/gfx/camera_frame.cpp", "#include \"platform/gfx/gl.h\"\nvoid c() { glBlitFramebuffer(0); }\n");
     write("tools/inspector/overlay.cpp", "#include <epoxy/gl.h>\nvoid o() { glViewport(0, 0, 1, 1); }\n");
     write("platform/gfx/ui.cpp", "const char* kShader = \"gl_Position = vec4(0.0); gl_FragCoord;\";\n"
                                  "// calls glFinish() nowhere\nvoid u(Device& d) { d.glName(1); }\n");
@@ -182,6 +181,7 @@ TEST_F(LayerCheckTest, OpenGLIsSpokenOnlyInsideTheDrawingDevice) {
         {"render/pass.cpp", "int k = GL_TEXTURE_2D;\n"},
         {"tools/screenshot.cpp", "#include \"platform/gfx/gl.h\"\n"},
         {"app/main.cpp", "void m() { ::glFinish (); }\n"},
+        {"platform/gfx/camera_frame.cpp", "void c() { glBlitFramebuffer(0); }\n"},
     };
     for (const auto& [file, text] : forbidden) write(file, text);
     const CheckResult result = check();
@@ -190,9 +190,10 @@ TEST_F(LayerCheckTest, OpenGLIsSpokenOnlyInsideTheDrawingDevice) {
                                     "platform/gfx/texture_cache.h:2: OpenGL outside the drawing device (GLint)",
                                     "render/pass.cpp:1: OpenGL outside the drawing device (GL_TEXTURE_2D)",
                                     "tools/screenshot.cpp:1: OpenGL outside the drawing device (the GL header)",
-                                    "app/main.cpp:1: OpenGL outside the drawing device (glFinish)"})
+                                    "app/main.cpp:1: OpenGL outside the drawing device (glFinish)",
+                                    "platform/gfx/camera_frame.cpp:1: OpenGL outside the drawing device (glBlitFramebuffer)"})
         EXPECT_NE(result.output.find(where), std::string::npos) << where << "\nin:\n" << result.output;
-    EXPECT_NE(result.output.find("drawing-device check: 5 uses of OpenGL outside the device"), std::string::npos)
+    EXPECT_NE(result.output.find("drawing-device check: 6 uses of OpenGL outside the device"), std::string::npos)
         << "the allowed ones are not reported:\n" << result.output;
     EXPECT_EQ(result.output.find("layer check:"), std::string::npos) << "no include rule is broken:\n" << result.output;
 }
