@@ -22,11 +22,26 @@ Device::~Device() {
     m_programs.each([&](ProgramHandle, ProgramRecord& r) { glDeleteProgram(r.name); });
 }
 
-BufferHandle Device::createBuffer(const void* data, size_t bytes) {
+void Device::bindForWriting(const BufferRecord& r) {
+    if (r.kind == BufferKind::Indices) {
+        glBindVertexArray(0);
+        m_vertexArray = 0;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.name);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, r.name);
+    }
+}
+
+static GLenum targetOf(Device::BufferKind kind) {
+    return kind == Device::BufferKind::Indices ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
+}
+
+BufferHandle Device::createBuffer(const void* data, size_t bytes, BufferKind kind) {
     BufferRecord r;
+    r.kind = kind;
     glGenBuffers(1, &r.name);
-    glBindBuffer(GL_ARRAY_BUFFER, r.name);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+    bindForWriting(r);
+    glBufferData(targetOf(kind), static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
     return m_buffers.add(r);
 }
 
@@ -44,8 +59,8 @@ void Device::resizeStreamBuffer(BufferHandle buffer, size_t bytes, const void* d
         ++m_counters.refused;
         return;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, r->name);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+    bindForWriting(*r);
+    glBufferData(targetOf(r->kind), static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
 }
 
 void Device::writeBuffer(BufferHandle buffer, size_t offset, const void* data, size_t bytes) {
@@ -54,8 +69,8 @@ void Device::writeBuffer(BufferHandle buffer, size_t offset, const void* data, s
         ++m_counters.refused;
         return;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, r->name);
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
+    bindForWriting(*r);
+    glBufferSubData(targetOf(r->kind), static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
 }
 
 void Device::destroy(BufferHandle buffer) {
@@ -69,7 +84,7 @@ VertexArrayHandle Device::createVertexArray(BufferHandle vertices, BufferHandle 
                                             std::initializer_list<VertexAttribute> attributes, size_t stride, bool instanced) {
     const BufferRecord* v = m_buffers.find(vertices);
     const BufferRecord* i = indices ? m_buffers.find(indices) : nullptr;
-    if (!v || (indices && !i)) {
+    if (!v || (indices && !i) || v->kind != BufferKind::Vertices || (i && i->kind != BufferKind::Indices)) {
         ++m_counters.refused;
         return {};
     }
@@ -110,7 +125,7 @@ Device::Mesh Device::createMesh(const void* vertices, size_t vertexBytes, const 
     Mesh m;
     m.indexCount = static_cast<int>(indexCount);
     m.vertices = createBuffer(vertices, vertexBytes);
-    m.indices = createBuffer(indices, indexCount * sizeof(uint32_t));
+    m.indices = createBuffer(indices, indexCount * sizeof(uint32_t), BufferKind::Indices);
     m.vertexArray = createVertexArray(m.vertices, m.indices,
                                       {{0, 3, offsetof(Layout, position)}, {1, 3, offsetof(Layout, normal)}, {2, 2, offsetof(Layout, uv)}},
                                       sizeof(Layout), true);

@@ -101,8 +101,11 @@ public:
 
     // --- Buffers and vertex arrays (gpu_device.cpp)
 
-    // A vertex buffer of `bytes` holding `data` (null: undefined), written once.
-    BufferHandle createBuffer(const void* data, size_t bytes);
+    // What a buffer holds. WebGL fixes it when the buffer is made: a buffer once bound as one kind
+    // can never be bound as the other, so the device keeps the rule on every platform.
+    enum class BufferKind { Vertices, Indices };
+    // A buffer of `bytes` holding `data` (null: undefined), written once.
+    BufferHandle createBuffer(const void* data, size_t bytes, BufferKind kind = BufferKind::Vertices);
     // A buffer for data rewritten every frame; `bytes` of storage.
     BufferHandle createStreamBuffer(size_t bytes);
     // Gives `buffer` fresh storage of `bytes` holding `data` (null: undefined); draws already
@@ -234,7 +237,11 @@ public:
 private:
     struct BufferRecord {
         uint32_t name = 0;
+        BufferKind kind = BufferKind::Vertices;
     };
+    // Binds `r` to its kind's target for writing; an index buffer with no vertex array bound, so
+    // that writing it changes no vertex array's indices.
+    void bindForWriting(const BufferRecord& r);
     struct VertexArrayRecord {
         uint32_t name = 0;
     };

@@ -192,6 +192,11 @@ class Page:
         """Every line the game printed so far."""
         return self.evaluate("(window.scentstackOutput || []).slice()") or []
 
+    def webgl_errors(self):
+        """The WebGL errors the browser has logged for this page so far (its console's warnings)."""
+        return [e["params"]["entry"]["text"] for e in self.events
+                if e.get("method") == "Log.entryAdded" and "WebGL" in e["params"]["entry"].get("text", "")]
+
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", {"format": "png"})["data"]
         with open(path, "wb") as f:
@@ -254,6 +259,7 @@ class Chromium:
         page = Page(self.ws, session)
         page.call("Page.enable")
         page.call("Runtime.enable")
+        page.call("Log.enable")  # the browser's own warnings, WebGL's errors among them
         if origin:
             page.call("Storage.clearDataForOrigin", {"origin": origin.rstrip("/"), "storageTypes": "all"})
         default_width, default_height, default_scale, mobile = self.size

@@ -91,6 +91,11 @@ def test_autoplay_matches_native(chromium, base, native):
     if got != expected:
         raise AssertionError("the browser's summary differs from the native one\n  browser: %s\n  native:  %s"
                              % (json.dumps(got, sort_keys=True), json.dumps(expected, sort_keys=True)))
+    # A draw WebGL refuses leaves the scene unseen while the run plays on: the summary alone
+    # would not tell.
+    errors = page.webgl_errors()
+    if errors:
+        raise AssertionError("WebGL refused the frame's calls:\n  " + "\n  ".join(errors[:5]))
     print("autoplay: %d levels, %d frames in %.1f s, the same summary as natively" % (LEVELS, got["frames"], seconds))
 
 

@@ -112,6 +112,34 @@ TEST_F(GpuDeviceTest, ABindingAlreadyInPlaceIsSkipped) {
     EXPECT_EQ(vertexArray, 0) << "the empty handle unbinds";
 }
 
+// WebGL never lets a buffer bound as vertices be bound as indices, or the other way round; the
+// device keeps that rule everywhere, so a mix-up shows on the desktop, not only in a browser.
+// Writing an index buffer leaves the bound vertex array's indices as they were.
+TEST_F(GpuDeviceTest, BuffersKeepTheKindTheyWereMadeAs) {
+    Device device;
+    const uint32_t indices[3] = {0, 1, 2};
+    const BufferHandle vertices = device.createBuffer(nullptr, 64);
+    const BufferHandle index = device.createBuffer(indices, sizeof indices, Device::BufferKind::Indices);
+    const long refused = device.counters().refused;
+    EXPECT_FALSE(device.createVertexArray(vertices, vertices, {{0, 4, 0}}, 16, false));
+    EXPECT_FALSE(device.createVertexArray(index, {}, {{0, 4, 0}}, 16, false));
+    EXPECT_EQ(device.counters().refused, refused + 2);
+
+    const VertexArrayHandle v = device.createVertexArray(vertices, index, {{0, 4, 0}}, 16, false);
+    ASSERT_TRUE(v);
+    device.bindVertexArray(v);
+    GLint before = 0, after = 0;
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &before);
+    const BufferHandle other = device.createBuffer(indices, sizeof indices, Device::BufferKind::Indices);
+    device.writeBuffer(other, 0, indices, sizeof indices);
+    device.bindVertexArray(v);
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &after);
+    EXPECT_NE(before, 0);
+    EXPECT_EQ(after, before) << "writing another index buffer changed the vertex array's indices";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+
 // Each kind of resource: made, destroyed, its slot taken by a new one; the old handle is then
 // refused by every call that takes it, and what GL has bound stays as it was.
 TEST_F(GpuDeviceTest, AHandleWhoseResourceIsGoneIsRefusedNotUsed) {
