@@ -30,9 +30,11 @@ const fs::path& scratchFolder() {
     static const fs::path folder = [] {
         std::string pattern = (fs::temp_directory_path() / "scentstack-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) die("cannot make a scratch folder from " + pattern);
-        std::atexit(removeScratch);
         return fs::path(pattern);
     }();
+    // Registered once the path is made, so that the removal runs before the path is destroyed
+    // (exit runs these in the reverse order of their registration).
+    [[maybe_unused]] static const bool removedAtExit = (std::atexit(removeScratch), true);
     return folder;
 }
 

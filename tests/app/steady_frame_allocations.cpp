@@ -31,6 +31,7 @@
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_system.h"
 #include "support/shipped_level.h"
+#include "support/temp_dir.h"
 
 namespace steady_test {
 
@@ -133,9 +134,9 @@ struct Stretch {
 // Plays the shipped level `map` to its end (or for `maxFrames`) and counts the allocations of the quiet frames
 // while the run is on; with a `renderer`, each frame is drawn too and its drawing counted with it.
 Stretch playLevel(const std::string& map, platform::gfx::Renderer* renderer = nullptr, long maxFrames = 60L * 200) {
-    const auto data = std::filesystem::temp_directory_path() / ("scentstack-steady-frames-" + map);
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
+    // A folder of this test's own: the tests run side by side, several of them on the same level.
+    const test_support::TempDir folder("steady-frames");
+    const auto& data = folder.path();
     test_support::storeProgressPlaying(data, map);
     Stretch stretch;
     stretch.allocatingFrames.reserve(1 << 14);
@@ -176,7 +177,6 @@ Stretch playLevel(const std::string& map, platform::gfx::Renderer* renderer = nu
         stretch.won = !run.results().empty() && run.results().back().result == "won";
         if (renderer) stretch.drawn = renderer->scene().stats().drawn;
     }
-    std::filesystem::remove_all(data);
     return stretch;
 }
 
@@ -225,8 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrames, ::testing::Values("FirstSteps", "
 // The run's feedback in a frame of many pick-ups and losses: every floating text comes from the
 // pool laid out in the scene, and the counter's text is rewritten in place.
 TEST(SteadyFeedback, AFrameOfManyPickUpsAndLossesAllocatesNothing) {
-    const auto data = std::filesystem::temp_directory_path() / "scentstack-steady-feedback";
-    std::filesystem::remove_all(data);
+    const test_support::TempDir folder("steady-feedback");
+    const auto& data = folder.path();
     {
         auto engine = app::makeEngine({{}, data, 1});
         engine->log().setEcho(false);
@@ -247,7 +247,6 @@ TEST(SteadyFeedback, AFrameOfManyPickUpsAndLossesAllocatesNothing) {
         EXPECT_EQ(bench::allocations() - before, 0);
         EXPECT_EQ(feedback->popsInFlight(), static_cast<int>(feedback->pops.size())) << "the pool is in use, all of it";
     }
-    std::filesystem::remove_all(data);
 }
 
 } // namespace

@@ -68,8 +68,10 @@ namespace {
 class AssetFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("scentstack-loader-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a '/': the folder is one level, so that TearDown removes all of it.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        root = fs::temp_directory_path() / ("scentstack-loader-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(root);
         for (const char* d : {"scenes", "templates", "settings", "materials"}) fs::create_directories(root / d);
         write("project.json", R"({"creationOrder": ["*"]})");

@@ -1,6 +1,8 @@
 #include "platform/gfx/render_fixture.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -26,6 +28,12 @@ const std::filesystem::path& RenderTest::assetsDir() {
                                    d / "fonts" / "DejaVuSans.ttf");
         return d;
     }();
+    // Removed when the test program ends; registered after `dir` is made, so it runs while `dir` still lives.
+    static void (*const removeDir)() = [] {
+        std::error_code ignored;
+        std::filesystem::remove_all(assetsDir(), ignored);
+    };
+    [[maybe_unused]] static const bool removedAtExit = (std::atexit(removeDir), true);
     return dir;
 }
 
