@@ -43,6 +43,13 @@ void StackFeedbackScript::onStart() {
     }
 }
 
+void StackFeedbackScript::onDisable() {
+    for (size_t i = 0; i < m_pops.size(); ++i) {
+        m_pops[i].live = false;
+        if (auto* label = pops[i].get()) label->color.a = 0.0f;
+    }
+}
+
 int StackFeedbackScript::carried() const {
     const PlayerScript* p = player.get();
     if (!p) return 0;

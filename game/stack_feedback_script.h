@@ -41,6 +41,9 @@ public:
 
     void onStart() override;
     void onUpdate() override;
+    // Switched off (the finish clears the HUD), the texts in flight go with it: the labels live
+    // beside this behaviour's object, and left alone they would hang mid-rise over the finish.
+    void onDisable() override;
 
     // Bottles carried now (entries whose bottle is still there).
     int carried() const;

@@ -9,6 +9,7 @@
 #include "app/engine_setup.h"
 #include "app/scripted_input.h"
 #include "game/defeat_reason_script.h"
+#include "game/game_manager.h"
 #include "game/player_script.h"
 #include "game/stack_feedback_script.h"
 #include "platform/core/engine.h"
@@ -99,6 +100,21 @@ TEST_F(RunFeedback, AKnockOffShowsMinusTheBottlesItCost) {
     const std::string minus = "-" + std::to_string(carried - 1);
     EXPECT_EQ(showing(minus, feedback->lossColor), 1) << minus;
     EXPECT_EQ(feedback->countLabel->text, "1");
+}
+
+// The finish switches the counter off while the texts of the last pick-ups are still rising: they
+// go with it instead of hanging over the tower.
+TEST_F(RunFeedback, TheTextsInFlightGoWhenTheFinishClearsTheHud) {
+    for (int f = 0; f < 60 * 6 && feedback->popsInFlight() == 0; ++f) frame();
+    ASSERT_GT(feedback->popsInFlight(), 0) << "a pick-up's text is rising";
+    ASSERT_GT(showing("+1", feedback->gainColor), 0);
+    GameManager* manager = engine->scene().first<GameManager>();
+    ASSERT_NE(manager, nullptr);
+    manager->drag_stopper = true; // the stack has met the end of the lane
+    frame();
+    EXPECT_FALSE(feedback->object().activeInHierarchy()) << "the finish cleared the counter";
+    EXPECT_EQ(feedback->popsInFlight(), 0);
+    for (const auto& label : feedback->pops) EXPECT_EQ(label->color.a, 0.0f) << label->text;
 }
 
 } // namespace
