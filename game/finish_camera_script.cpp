@@ -35,6 +35,8 @@ void FinishCameraScript::onUpdate() {
     m_started = true;
     if (auto* follow = camera->get<CameraFollow>()) follow->isFollowing = false;
     const glm::vec3 at = camera->transform().position();
-    const float x = at.x + (platform->transform().position().x - at.x) * towardsPlatform;
+    const platform::core::SceneObject* base = finish->stack_Finish_Cube.get();
+    const float from = base ? base->transform().position().x : at.x;
+    const float x = from + (platform->transform().position().x - from) * towardsPlatform;
     m_glide = tweens.move(*camera, {x, at.y, at.z - backOff}, glideSeconds).ease(platform::tween::Ease::InOutSine).owner(*this);
 }

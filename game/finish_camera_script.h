@@ -17,9 +17,10 @@ class FinishCameraScript : public platform::core::Behaviour {
 
 public:
     platform::core::Ref<GameManager> gameMng;
-    // Where the camera goes, from where it stands: x towards the platform (a share of the way from
-    // the camera to the platform's x), and the distance it backs off along z.
-    float towardsPlatform = 0.45f;
+    // Where the camera goes: across to a point between the tower's base and the platform (the
+    // share of the way from the base's x to the platform's; a half centres the two on the screen),
+    // and back along z by `backOff` from where it stands, far enough to hold both in a phone's view.
+    float towardsPlatform = 0.5f;
     float backOff = 14.0f;
     float glideSeconds = 0.8f;
 

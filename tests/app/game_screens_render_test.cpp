@@ -145,15 +145,18 @@ TEST_F(GameFinishRender, AFinishOnTheHandsFramesThePlatform) {
     const FinishScript& finish = *game->scene().first<FinishScript>();
     ASSERT_GE(finish.perfume_count, 1);
     ASSERT_LE(finish.perfume_count, FinishScript::kHands) << "every bottle on the hands";
-    // The turning platform (9.4 across) and every bottle it holds are on the screen.
+    // The turning platform (9.4 across) and every bottle it holds are on the screen, clear of its
+    // edges, and so is the tower's base (6 across) beside it.
+    const float margin = 0.04f * static_cast<float>(kScreen.x);
     const glm::vec3 centre = finish.hand_platform->transform().position();
+    const glm::vec3 base = finish.stack_Finish_Cube->transform().position();
     for (const glm::vec3 edge : {centre - glm::vec3(4.7f, 0, 0), centre + glm::vec3(4.7f, 0, 0), centre - glm::vec3(0, 0, 4.7f),
-                                 centre + glm::vec3(0, 0, 4.7f)}) {
+                                 centre + glm::vec3(0, 0, 4.7f), base - glm::vec3(3.0f, 0, 0), base + glm::vec3(3.0f, 0, 0)}) {
         const glm::vec2 at = onScreen(edge);
-        EXPECT_GT(at.x, 0.0f);
-        EXPECT_LT(at.x, static_cast<float>(kScreen.x));
-        EXPECT_GT(at.y, 0.0f);
-        EXPECT_LT(at.y, static_cast<float>(kScreen.y));
+        EXPECT_GT(at.x, margin) << edge.x;
+        EXPECT_LT(at.x, static_cast<float>(kScreen.x) - margin) << edge.x;
+        EXPECT_GT(at.y, margin) << edge.z;
+        EXPECT_LT(at.y, static_cast<float>(kScreen.y) - margin) << edge.z;
     }
 }
 
