@@ -1,4 +1,4 @@
-// One whole level of the shipped game scene, headless at 60 frames per second of game time, with
+// One whole shipped level, named, headless at 60 frames per second of game time, with
 // the autoplay driver on the pointer: wall time per simulated frame (mean and worst) and heap
 // allocations per frame over the frames that create or start nothing (no new object, no new
 // tween, no onStart due; the faucet's stream makes a drop on most frames once it runs), and apart
@@ -6,34 +6,22 @@
 // the stored settings. Heap allocations are counted.
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
-#include "app/autoplay_driver.h"
-#include "app/engine_setup.h"
 #include "app/level_run.h"
-#include "platform/input/input_service.h"
+#include "autoplayed_level.h"
 #include "platform/tween/tween_system.h"
-#include "platform/ui/ui_system.h"
 
-static void BM_AutoplayLevel(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() / "scentstack-bench-autoplay-level";
+static void BM_AutoplayLevel(benchmark::State& state, const char* map) {
     double totalSeconds = 0, worst = 0;
     long frames = 0, quietFrames = 0, quietAllocs = 0, firstFrameAllocs = 0, won = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        std::ofstream(data / "settings.json") << "{ \"CURRENT_LEVEL\": " << state.range(0) << ", \"GAME_TYPE_0\": " << state.range(0) << " }\n";
-        auto engine = app::makeEngine({{}, data, 1});
-        engine->log().setEcho(false);
-        auto& input = engine->service<platform::input::InputService>();
-        app::AutoplayDriver driver(input, engine->findService<platform::ui::UiSystem>(), 1);
-        engine->addStageRunner(platform::core::FrameStage::Input, driver);
-        engine->loadScene("Runner");
+        auto played = std::make_unique<bench::AutoplayedLevel>(map);
+        auto& engine = played->engine;
         auto& tweens = engine->service<platform::tween::TweenSystem>();
         app::LevelRun level(1);
         state.ResumeTiming();
@@ -67,7 +55,7 @@ static void BM_AutoplayLevel(benchmark::State& state) {
         }
         if (!level.results().empty() && level.results().back().result == "won") ++won;
         state.PauseTiming();
-        engine.reset();
+        played.reset();
         state.ResumeTiming();
     }
     state.counters["frames_per_level"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
@@ -77,6 +65,7 @@ static void BM_AutoplayLevel(benchmark::State& state) {
     state.counters["allocs_per_quiet_frame"] = quietFrames ? static_cast<double>(quietAllocs) / static_cast<double>(quietFrames) : 0.0;
     state.counters["allocs_first_frame"] = static_cast<double>(firstFrameAllocs) / static_cast<double>(state.iterations());
     state.counters["won"] = static_cast<double>(won) / static_cast<double>(state.iterations());
-    std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_AutoplayLevel)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The two levels this has measured since it was written, wherever the list of levels puts them.
+BENCHMARK_CAPTURE(BM_AutoplayLevel, Level01, "Level01")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_AutoplayLevel, Level05, "Level05")->Unit(benchmark::kMillisecond)->Iterations(3);

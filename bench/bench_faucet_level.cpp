@@ -1,5 +1,5 @@
 // What a level with a faucet costs per second of game time at 60 and at 300 frames a second: the
-// first level of the shipped game scene, headless, the autoplay driver on the pointer, played to
+// shipped level Level01, which has one, headless, the autoplay driver on the pointer, played to
 // its end. The faucet's stream adds a drop per 1/60 s of game time and its drops never meet one
 // another, so five times the frames should cost about five times as much per game second, not
 // the hundreds of times that a drop a frame with drop-on-drop contacts cost. Counters: wall
@@ -7,38 +7,26 @@
 // pairs touching at once (every kind), and the level's result.
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include "app/autoplay_driver.h"
-#include "app/engine_setup.h"
 #include "app/level_run.h"
+#include "autoplayed_level.h"
 #include "game/musluk_script.h"
-#include "platform/input/input_service.h"
 #include "platform/physics/physics_world.h"
-#include "platform/ui/ui_system.h"
 
 static void BM_FaucetLevel(benchmark::State& state) {
     const int fps = static_cast<int>(state.range(0));
-    const auto data = std::filesystem::temp_directory_path() / "scentstack-bench-faucet-level";
     double wall = 0, gameSeconds = 0;
     long frames = 0, won = 0;
     size_t peakDrops = 0;
     long peakPairs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        std::ofstream(data / "settings.json") << "{ \"CURRENT_LEVEL\": 1, \"GAME_TYPE_0\": 1 }\n";
-        auto engine = app::makeEngine({{}, data, 1});
-        engine->log().setEcho(false);
-        auto& input = engine->service<platform::input::InputService>();
-        app::AutoplayDriver driver(input, engine->findService<platform::ui::UiSystem>(), 1);
-        engine->addStageRunner(platform::core::FrameStage::Input, driver);
-        engine->loadScene("Runner");
+        auto played = std::make_unique<bench::AutoplayedLevel>("Level01");
+        auto& engine = played->engine;
         auto& physics = engine->service<platform::physics::PhysicsWorld>();
         app::LevelRun level(1);
         const double start = engine->time().now();
@@ -63,7 +51,7 @@ static void BM_FaucetLevel(benchmark::State& state) {
         gameSeconds += engine->time().now() - start;
         if (!level.results().empty() && level.results().back().result == "won") ++won;
         state.PauseTiming();
-        engine.reset();
+        played.reset();
         state.ResumeTiming();
     }
     state.counters["wall_ms_per_game_second"] = 1e3 * wall / gameSeconds;
@@ -72,6 +60,5 @@ static void BM_FaucetLevel(benchmark::State& state) {
     state.counters["drops_peak"] = static_cast<double>(peakDrops);
     state.counters["touching_pairs_peak"] = static_cast<double>(peakPairs);
     state.counters["won"] = static_cast<double>(won) / static_cast<double>(state.iterations());
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_FaucetLevel)->Arg(60)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(2);

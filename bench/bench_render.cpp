@@ -1,4 +1,4 @@
-// The busiest frame of level 1, drawn at 540x960 on SDL's off-screen driver (Mesa's llvmpipe
+// The busiest frame of Level01 (once the first level), drawn at 540x960 on SDL's off-screen driver (Mesa's llvmpipe
 // where there is no GPU), with and without the rendering extras (the depth-and-normals pass and
 // the outline), and with the depth-and-normals pass alone, which shows what the outline's
 // full-screen passes add. Frames per second count whole frames drawn and finished (glFinish);
@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -18,18 +16,15 @@
 #include <epoxy/gl.h>
 
 #include "alloc_counter.h"
-#include "app/autoplay_driver.h"
-#include "app/engine_setup.h"
+#include "autoplayed_level.h"
 #include "app/level_run.h"
 #include "platform/core/scene_object.h"
 #include "platform/gfx/mesh_data.h"
 #include "platform/gfx/render_pipeline.h"
 #include "platform/gfx/renderer.h"
 #include "platform/window/window.h"
-#include "platform/input/input_service.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/mesh_renderer.h"
-#include "platform/ui/ui_system.h"
 #include "render/pipeline_setup.h"
 
 namespace {
@@ -49,28 +44,14 @@ int inView(platform::core::Engine& engine) {
     return n;
 }
 
-// Level 1 from a fresh data folder under the autoplay driver, seed 1, at 60 frames per second.
-struct LevelOne {
-    std::unique_ptr<platform::core::Engine> engine;
-    std::unique_ptr<app::AutoplayDriver> driver;
-    explicit LevelOne(const std::filesystem::path& data) {
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        std::ofstream(data / "settings.json") << "{ \"CURRENT_LEVEL\": 1, \"GAME_TYPE_0\": 1 }\n";
-        engine = app::makeEngine({{}, data, 1});
-        engine->log().setEcho(false);
-        auto& input = engine->service<platform::input::InputService>();
-        input.state().setScreenSize(kSize.x, kSize.y);
-        driver = std::make_unique<app::AutoplayDriver>(input, engine->findService<platform::ui::UiSystem>(), 1);
-        engine->addStageRunner(platform::core::FrameStage::Input, *driver);
-        engine->loadScene("Runner");
-    }
-};
+// The level measured: the shipped game's first level as it was when the renderer was first
+// measured, named, so that the comparison with the old renderer draws the same frame.
+constexpr const char* kLevel = "Level01";
 
 struct Stage {
     std::unique_ptr<platform::window::Window> window;
     std::unique_ptr<platform::gfx::Renderer> renderer;
-    std::unique_ptr<LevelOne> level;
+    std::unique_ptr<bench::AutoplayedLevel> level;
     long busiestFrame = 0;
     int busiestCount = 0;
     double plainSeconds = 0;
@@ -84,11 +65,10 @@ struct Stage {
         std::string warning;
         renderer = platform::gfx::Renderer::create(error, warning);
         if (!renderer) return;
-        const auto data = std::filesystem::temp_directory_path() / "scentstack-bench-render";
         // The whole level once to find its busiest frame, then again up to it (the run is the
         // same for the same seed).
         {
-            LevelOne probe(data);
+            bench::AutoplayedLevel probe(kLevel, kSize);
             app::LevelRun run(1);
             for (long f = 1; f < 60 * 60; ++f) {
                 probe.engine->runFixedFrame(60.0);
@@ -98,7 +78,7 @@ struct Stage {
                 if (!run.afterFrame(*probe.engine)) break;
             }
         }
-        level = std::make_unique<LevelOne>(data);
+        level = std::make_unique<bench::AutoplayedLevel>(kLevel, kSize);
         for (long f = 0; f < busiestFrame; ++f) level->engine->runFixedFrame(60.0);
     }
 };

@@ -8,26 +8,21 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include "app/engine_setup.h"
+#include "app/shipped_levels.h"
 
 namespace test_support {
 
 // The map's place in the shipped list, from 1; 0 (and a test failure) when it is not listed.
 inline int shippedLevelPlace(const std::string& map) {
-    std::ifstream in(app::defaultAssetsDir() / "levels" / "LevelList.json");
-    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
-    if (!list.is_discarded() && list.contains("levels"))
-        for (size_t i = 0; i < list["levels"].size(); ++i)
-            if (list["levels"][i].value("map", "") == map) return static_cast<int>(i) + 1;
-    ADD_FAILURE() << map << " is not in the list of levels";
-    return 0;
+    const int place = app::shippedLevelPlace(map);
+    if (place == 0) ADD_FAILURE() << map << " is not in the list of levels";
+    return place;
 }
 
 // The stored settings' text that plays `map` as the level numbered `shown`.
 inline std::string progressPlaying(const std::string& map, int shown = 1) {
-    return "{ \"CURRENT_LEVEL\": " + std::to_string(shown) + ", \"GAME_TYPE_0\": " + std::to_string(shippedLevelPlace(map)) + " }\n";
+    return app::progressPlaying(shippedLevelPlace(map), shown);
 }
 
 // Writes that progress into the data folder `data`.
