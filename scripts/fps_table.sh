@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# The frame-rate table: every shipped level (or those given) on seeds 1..10 with the autoplay
-# driver at 20, 60 and 300 frames a second; per level, the seeds whose ending (won, failed,
-# timeout) is the same at all three rates. A level passes with 9 of 10 seeds or more.
+# The frame-rate table: every shipped level (or those given, by place in the list of levels) on
+# seeds 1..10 with the autoplay driver at 20, 60 and 300 frames a second; per level, the seeds
+# whose ending (won, failed, timeout) is the same at all three rates. A level passes with 9 of 10
+# seeds or more.
 # Usage: scripts/fps_table.sh [BUILD_DIR] [LEVELS] [JOBS]
 set -euo pipefail
 BUILD=${1:-build}
-LEVELS=${2:-"1 2 3 4 5"}
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+# Every place of the list of levels by default.
+LEVELS=${2:-$(python3 -c 'import json, sys; print(" ".join(str(i + 1) for i in range(len(json.load(open(sys.argv[1]))["levels"]))))' \
+    "$ROOT/assets/levels/LevelList.json")}
 JOBS=${3:-4}
 BIN="$BUILD/app/scentstack"
 WORK=$(mktemp -d)
