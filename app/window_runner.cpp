@@ -8,6 +8,7 @@
 #include "platform/services/haptics_service.h"
 #include "platform/services/rumble_haptic_backend.h"
 #include "platform/window/sdl_rumble_device.h"
+#include "platform/window/web_vibration_device.h"
 #include "render/pipeline_setup.h"
 
 namespace app {
@@ -69,10 +70,15 @@ std::unique_ptr<WindowRun> WindowRun::start(platform::core::Engine& engine, plat
     run->m_renderer = std::move(renderer);
     run->m_render = std::make_unique<RenderStage>(engine, *run->m_renderer, window, overlay);
     engine.addStageRunner(platform::core::FrameStage::Render, *run->m_render);
-    // In the window the haptics also play on a game controller's rumble, when one is connected.
+    // In the window the haptics also play on a game controller's rumble, when one is connected;
+    // in a phone's browser on the phone's vibration.
     if (auto* haptics = engine.findService<platform::services::HapticsService>()) {
-        auto backend = std::make_unique<platform::services::RumbleHapticBackend>(
-            std::make_unique<platform::window::SdlRumbleDevice>());
+#ifdef __EMSCRIPTEN__
+        auto device = std::make_unique<platform::window::WebVibrationDevice>();
+#else
+        auto device = std::make_unique<platform::window::SdlRumbleDevice>();
+#endif
+        auto backend = std::make_unique<platform::services::RumbleHapticBackend>(std::move(device));
         run->m_rumble = backend.get();
         haptics->setBackend(std::move(backend));
         engine.addStageRunner(platform::core::FrameStage::Input, *run->m_rumble);

@@ -5,7 +5,8 @@
      moves it natively;
   3. the saved level survives a reload of the page;
   4. the canvas follows the screen and its rotation at the device's pixel ratio, capped near 1080
-     pixels across; without WebGL 2 the page says so.
+     pixels across; without WebGL 2 the page says so;
+  5. the run's haptics reach the phone's vibration (navigator.vibrate).
   browser_test.py --site build-web/site --native build/app/scentstack [--only NAME]"""
 
 import argparse
@@ -227,12 +228,45 @@ def test_no_webgl2_is_said_plainly(chromium, base, native):
     print("no WebGL 2: \"%s\"" % text)
 
 
+# The page's navigator.vibrate replaced before the game loads, keeping what it is asked for.
+RECORD_VIBRATIONS = """
+window.scentstackVibrations = [];
+Object.defineProperty(Navigator.prototype, 'vibrate', {configurable: true, value: function (pattern) {
+    window.scentstackVibrations.push(pattern);
+    return true;
+}});
+"""
+
+
+def test_haptics_vibrate_the_phone(chromium, base, native):
+    page = chromium.new_page(*PLAY_SIZE, origin=base)
+    page.call("Page.addScriptToEvaluateOnNewDocument", {"source": RECORD_VIBRATIONS})
+    page.load(page_url(base, ["--autoplay", "--levels", "1", "--seed", str(SEED), "--web-timer-loop"]))
+    # Well into the run: bottles picked up, each with its tap.
+    page.wait_for("window.scentstackStarted && Module._scentstack_web_frames() >= 600", 300, "600 frames of the run")
+    played = len(state_dump(page)["haptics"])
+    vibrations = page.evaluate("window.scentstackVibrations.slice()")
+    if played < 1:
+        raise AssertionError("the run played no haptics in 600 frames: nothing to vibrate")
+    # Each pulse for its length times its strength: no longer than the heaviest pulse (160 ms), and
+    # a medium tap (100 ms at 0.6) shorter than its controller pulse.
+    bad = [v for v in vibrations if not isinstance(v, int) or v < 0 or v > 160]
+    if bad:
+        raise AssertionError("vibrations of no sensible length: %s" % bad[:5])
+    # Every haptic event starts its pattern at once: at least one vibration each.
+    buzzes = sum(1 for v in vibrations if v > 0)
+    if buzzes < played:
+        raise AssertionError("%d haptic events played, only %d vibrations" % (played, buzzes))
+    print("haptics: %d events, %d vibrations (%s ms)" % (played, buzzes, sorted(set(v for v in vibrations if v > 0))))
+
+
 TESTS = {
     "webgl": test_no_webgl2_is_said_plainly,
     "canvas": test_canvas_follows_the_screen,
     "autoplay": test_autoplay_matches_native,
     "drag": test_touch_drag_moves_the_hand,
     "reload": test_saved_level_survives_a_reload,
+    "haptics": test_haptics_vibrate_the_phone,
 }
 
 
