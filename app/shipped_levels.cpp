@@ -8,13 +8,20 @@
 
 namespace app {
 
-int shippedLevelPlace(const std::string& map) {
+std::vector<std::string> shippedLevelMaps() {
     std::ifstream in(defaultAssetsDir() / "levels" / "LevelList.json");
     const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
-    if (list.is_discarded() || !list.is_object() || !list.contains("levels") || !list["levels"].is_array()) return 0;
-    const nlohmann::json& levels = list["levels"];
-    for (size_t i = 0; i < levels.size(); ++i)
-        if (levels[i].is_object() && levels[i].value("map", "") == map) return static_cast<int>(i) + 1;
+    std::vector<std::string> maps;
+    if (list.is_discarded() || !list.is_object() || !list.contains("levels") || !list["levels"].is_array()) return maps;
+    for (const nlohmann::json& level : list["levels"])
+        maps.push_back(level.is_object() && level.contains("map") && level["map"].is_string() ? level["map"].get<std::string>() : "");
+    return maps;
+}
+
+int shippedLevelPlace(const std::string& map) {
+    const std::vector<std::string> maps = shippedLevelMaps();
+    for (size_t i = 0; i < maps.size(); ++i)
+        if (maps[i] == map) return static_cast<int>(i) + 1;
     return 0;
 }
 

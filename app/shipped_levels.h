@@ -4,9 +4,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace app {
 
+// The maps of the shipped list in play order; empty when the list cannot be read.
+std::vector<std::string> shippedLevelMaps();
 // The map's place in the shipped list, from 1; 0 when it is not listed or the list cannot be read.
 int shippedLevelPlace(const std::string& map);
 // The stored settings' text that plays the level at `place` of the list as the level numbered `shown`.

@@ -16,6 +16,7 @@
 #include "app/autoplay_driver.h"
 #include "app/engine_setup.h"
 #include "app/level_run.h"
+#include "app/shipped_levels.h"
 #include "bench/alloc_counter.h"
 #include "game/game_manager.h"
 #include "game/player_script.h"
@@ -180,7 +181,7 @@ Stretch playLevel(const std::string& map, platform::gfx::Renderer* renderer = nu
     return stretch;
 }
 
-class SteadyFrames : public ::testing::TestWithParam<const char*> {};
+class SteadyFrames : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SteadyFrames, QuietFramesOfTheRunAllocateNothing) {
     // The counter is hooked in: building an engine and its scene allocates plenty.
@@ -188,7 +189,8 @@ TEST_P(SteadyFrames, QuietFramesOfTheRunAllocateNothing) {
     const Stretch s = playLevel(GetParam());
     ASSERT_GT(bench::allocations() - before, 1000) << "the allocation counter is not hooked in";
     EXPECT_TRUE(s.won) << "autoplay plays the level to its end";
-    ASSERT_GT(s.quietFrames, 300) << "the run has a long quiet stretch to look at";
+    // A level with faucets running and gates tweening all the way has fewer quiet frames.
+    ASSERT_GT(s.quietFrames, 100) << "the run has a quiet stretch to look at";
     std::string frames;
     for (size_t i = 0; i < s.allocatingFrames.size() && i < 20; ++i) frames += " " + std::to_string(s.allocatingFrames[i]);
     EXPECT_EQ(s.allocations, 0) << s.allocations << " allocations over " << s.quietFrames
@@ -215,12 +217,9 @@ TEST(SteadyDrawnFrames, QuietDrawnFramesOfLevelOneAllocateNothing) {
                                 << " quiet drawn frames; frames that allocated:" << frames;
 }
 
-// The first level of the list, the teaching levels with the most going on, and Level01 and
-// Level04, the levels this test has watched since it was written. Level05 still makes a bottle's
-// template at a pick-up in a frame this test takes for quiet.
-INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrames, ::testing::Values("FirstSteps", "Station", "Obstacles", "Gate", "Customers", "Thieves",
-                                                                  "DepositRoad", "Level01", "Level04"),
-                         [](const auto& info) { return std::string(info.param); });
+// Every level of the list, by its map: a level added to the list is watched too.
+INSTANTIATE_TEST_SUITE_P(Levels, SteadyFrames, ::testing::ValuesIn(app::shippedLevelMaps()),
+                         [](const auto& info) { return info.param; });
 
 // The run's feedback in a frame of many pick-ups and losses: every floating text comes from the
 // pool laid out in the scene, and the counter's text is rewritten in place.
