@@ -41,7 +41,7 @@ cmake --build "$BUILD" -j "$JOBS"
 built=$(date +%s)
 
 # By suite (or test) name: a new test that opens a window belongs here.
-GL_TESTS='^(ScreenshotRun|SceneDrawing|SceneExtras|UiDrawing|UiExtras|InspectorOverlayTest|InspectorRun|RenderTest|RenderingExtras|ScreenshotTakerTest|GameScreensRender|GameWorldRender|ViewCulling)\.|^PauseRunTest\.LosingTheFocus'
+GL_TESTS='^(ScreenshotRun|SceneDrawing|SceneExtras|UiDrawing|UiExtras|InspectorOverlayTest|InspectorRun|RenderTest|RenderingExtras|ScreenshotTakerTest|GameScreensRender|GameWorldRender|GameFinishRender|ViewCulling|GpuDeviceTest|GpuProgramsTest|OutlineLook|WindowedGameRunTest|SteadyDrawnFrames)\.|^PauseRunTest\.LosingTheFocus'
 status=0
 (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" -E "$GL_TESTS") || status=1
 (cd "$BUILD" && ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure -j "$JOBS" -R "$GL_TESTS") || status=1
