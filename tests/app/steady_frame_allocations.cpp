@@ -13,11 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/autoplay_driver.h"
 #include "app/engine_setup.h"
 #include "app/level_run.h"
 #include "app/shipped_levels.h"
 #include "bench/alloc_counter.h"
+#include "bench/autoplayed_level.h"
 #include "game/game_manager.h"
 #include "game/player_script.h"
 #include "game/stack_feedback_script.h"
@@ -31,7 +31,6 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_system.h"
-#include "support/shipped_level.h"
 #include "support/temp_dir.h"
 
 namespace steady_test {
@@ -135,19 +134,12 @@ struct Stretch {
 // Plays the shipped level `map` to its end (or for `maxFrames`) and counts the allocations of the quiet frames
 // while the run is on; with a `renderer`, each frame is drawn too and its drawing counted with it.
 Stretch playLevel(const std::string& map, platform::gfx::Renderer* renderer = nullptr, long maxFrames = 60L * 200) {
-    // A folder of this test's own: the tests run side by side, several of them on the same level.
-    const test_support::TempDir folder("steady-frames");
-    const auto& data = folder.path();
-    test_support::storeProgressPlaying(data, map);
     Stretch stretch;
     stretch.allocatingFrames.reserve(1 << 14);
     {
-        auto engine = app::makeEngine({{}, data, 1});
-        engine->log().setEcho(false);
-        auto& input = engine->service<platform::input::InputService>();
-        app::AutoplayDriver driver(input, engine->findService<platform::ui::UiSystem>(), 1);
-        engine->addStageRunner(platform::core::FrameStage::Input, driver);
-        engine->loadScene("Runner");
+        // In a data folder of its own: the tests run side by side, several of them on the same level.
+        bench::AutoplayedLevel played(map);
+        auto& engine = played.engine;
         auto& tweens = engine->service<platform::tween::TweenSystem>();
         app::LevelRun run(1);
         for (long frame = 1; frame <= maxFrames; ++frame) {
