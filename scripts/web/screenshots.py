@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 
 # name: frames played before the picture (seed 1)
-SHOTS = {"web-play.png": 700, "web-victory.png": 1400}
+SHOTS = {"web-play.png": 700, "web-victory.png": 1320}
 
 
 def main():
